@@ -1,0 +1,36 @@
+// Free helpers every screen uses: building image nodes, the black band over
+// the top strip, tap feedback, sounds, particle bursts and the screen fit.
+#pragma once
+
+#include <string>
+
+#include "engine/core/geometry.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class Layer;
+}  // namespace engine
+
+// Creates an image node, adds it to `parent` at local z-order `zOrder`, places
+// and scales it, and returns it (the scene graph owns it).
+engine::Sprite* createSprite(engine::Node* parent, std::string file, engine::Vec2 position, unsigned int zOrder,
+                             float scaleX, float scaleY);
+// A black band over the top strip of the screen, drawn above everything.
+void AddBlackPartAtBottom(engine::Node* parent);
+// Pulses a node to its scale + 0.1 and back over 0.4 s.
+void TapEffect(engine::Node* node);
+void TapItem();
+void TapButton();
+void playSound(std::string file);
+// Stops the last playSFX sound before starting the new one.
+void playSFX(std::string file);
+// A tool burst at `position`, or (phaseComplete) the phase burst from the top.
+void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete);
+// Landscape: horizontal scale 0.8; portrait: vertical scale 0.8, y -102.
+void ApplyScreenFit(engine::Layer* layer);
+// True when the design resolution is wider than tall.
+bool IsLandscape();
+// Picks the landscape or the portrait value.
+template <typename T>
+T ByOrientation(T landscape, T portrait) { return IsLandscape() ? landscape : portrait; }

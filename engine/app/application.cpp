@@ -1,0 +1,30 @@
+#include "engine/app/application.h"
+
+#include <string>
+
+#include "engine/app/director.h"
+#include "engine/core/event_log.h"
+
+namespace engine {
+
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application() { current = this; }
+
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+
+Application* Application::getInstance() { return current; }
+
+void Application::setAnimationInterval(double seconds) { director().setAnimationInterval(seconds); }
+
+bool Application::openURL(const char* url) {
+    if (!url || !*url) return false;
+    eventLog().event(std::string("log open ") + url);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// The game's entry into the engine: one Application object whose hooks the
+// front end calls (launch, background, foreground).
+#pragma once
+
+namespace engine {
+
+struct GLContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisamplingCount = 0;
+};
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    static Application* getInstance();
+
+    virtual GLContextAttrs glContextAttrs() { return {}; }
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    virtual void setAnimationInterval(double seconds);
+    // Opens a web address; the desktop logs it (empty addresses open nothing).
+    virtual bool openURL(const char* url);
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+// The director runs the frame loop: the scene stack and its fade
+// transitions, the game clock, and the per-frame order of work. It owns the
+// subsystems that every scene uses (actions, scheduler, input, audio, store).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/actions/action_manager.h"
+#include "engine/audio/audio.h"
+#include "engine/core/geometry.h"
+#include "engine/input/input.h"
+#include "engine/scheduler/scheduler.h"
+#include "engine/store/key_value_store.h"
+
+namespace engine {
+
+class Node;
+class Renderer;
+class Scene;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// The drawing surface's owner (a window, or nothing when headless).
+class View {
+public:
+    virtual ~View() = default;
+    virtual const std::string& name() const = 0;
+    // Size of the drawing surface in pixels.
+    virtual Size frameSize() const = 0;
+};
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- subsystems -------------------------------------------------------
+    ActionManager& actions() { return actions_; }
+    Scheduler& scheduler() { return scheduler_; }
+    EventDispatcher& dispatcher() { return dispatcher_; }
+    Audio& audio() { return audio_; }
+    KeyValueStore& store() { return store_; }
+
+    // --- view and design --------------------------------------------------
+    View* getView() const { return view_; }
+    void setView(View* view) { view_ = view; }
+    // Installed by the front end: creates the view when the game asks for one.
+    void setViewFactory(std::function<View*(const std::string& name)> factory) { viewFactory_ = std::move(factory); }
+    View* createView(const std::string& name);
+    void setDesignResolution(float width, float height) { design_ = {width, height}; }
+    Size getDesignSize() const { return design_; }
+    Size getWinSize() const { return design_; }
+    bool isLandscape() const { return design_.width > design_.height; }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    void setProjection2D() { projection2D_ = true; }
+
+    // --- clocks -----------------------------------------------------------
+    // Game time: advances only while the loop runs (not paused).
+    double gameTime() const { return gameFrames_ * kFrameSeconds; }
+    // Driver time: advances with every frame, paused or not.
+    double clockTime() const { return clockFrames_ * kFrameSeconds; }
+    uint64_t frameCount() const { return clockFrames_; }
+
+    // --- scenes -----------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // Fades the running scene to black over duration/2, then the new one in.
+    void replaceScene(Scene* scene, float fadeDuration);
+    Scene* getRunningScene() const { return running_; }
+    // The scene being faded in, if any.
+    Scene* getIncomingScene() const { return incoming_; }
+    bool isInTransition() const { return incoming_ != nullptr; }
+    // Black overlay opacity of the transition (0..1) and whether the old
+    // scene is the one shown.
+    float transitionBlackness() const;
+
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Stops the loop; the process exits with `code`.
+    void end(int code = 0);
+    bool hasEnded() const { return ended_; }
+    int exitCode() const { return exitCode_; }
+
+    // --- the frame ----------------------------------------------------------
+    // Queues input for the start of the next frame.
+    void queueInput(const InputEvent& event) { pendingInput_.push_back(event); }
+    // Delivers input now (the QA driver's commands act at the current time).
+    void dispatchInput(const InputEvent& event);
+    // One frame: input, actions, timers, transition, release, (draw).
+    void stepFrame();
+    // Draws the current state (running scene, or both sides of a fade).
+    void drawFrame(Renderer& renderer);
+    // Draws one tree into a renderer with the engine's ordering rules.
+    static void drawTree(Node* root, Renderer& renderer);
+    // Nodes of a tree in final draw order (global z applied), invisible
+    // subtrees included when `includeHidden` is set (listener priority).
+    static std::vector<Node*> drawOrder(Node* root, bool includeHidden);
+
+    // The scene the player sees and touches: the incoming one during a fade.
+    Scene* currentScene() const { return incoming_ ? incoming_ : running_; }
+
+    // Hook called once per frame with the driver clock (desktop host replies).
+    void setFrameHook(std::function<void(double clock)> hook) { frameHook_ = std::move(hook); }
+
+    // Drops every scene and subsystem state (tests start each case clean).
+    void reset();
+
+private:
+    Director();
+    void finishTransition();
+    void startTransition(Scene* next, float duration);
+    void logScene(Scene* scene);
+
+    ActionManager actions_;
+    Scheduler scheduler_;
+    EventDispatcher dispatcher_;
+    Audio audio_;
+    KeyValueStore store_;
+
+    View* view_ = nullptr;
+    std::function<View*(const std::string&)> viewFactory_;
+    Size design_{1024, 768};
+    double interval_ = kFrameSeconds;
+    bool displayStats_ = false;
+    bool projection2D_ = false;
+
+    uint64_t gameFrames_ = 0;
+    uint64_t clockFrames_ = 0;
+
+    Scene* running_ = nullptr;
+    Scene* incoming_ = nullptr;
+    Scene* queued_ = nullptr;
+    float queuedDuration_ = 0;
+    double transitionStart_ = 0;
+    double transitionDuration_ = 0;
+
+    bool paused_ = false;
+    bool ended_ = false;
+    int exitCode_ = 0;
+    std::vector<InputEvent> pendingInput_;
+    std::function<void(double)> frameHook_;
+};
+
+inline Director& director() { return Director::instance(); }
+
+}  // namespace engine

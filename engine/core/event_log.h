@@ -1,0 +1,50 @@
+// The event log: one line per thing that happened, stamped with the driver's
+// virtual time ("12.500 scene MainScreen"). Sinks are optional; with none the
+// log costs a branch. Missing assets are reported once per file name.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class EventLog {
+public:
+    static EventLog& instance();
+
+    // Where lines go. A null stream disables the file sink.
+    void setStream(std::FILE* stream) { stream_ = stream; }
+    // Extra observer, used by tests to collect lines in memory.
+    void setObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
+    void setTimeSource(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    void event(const std::string& text);
+    void eventf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // "missing FILE", at most once per file and run.
+    void missing(const std::string& file);
+    void resetMissing() { missingReported_.clear(); }
+
+    // Lines kept in memory when capture is on (tests).
+    void setCapture(bool on) { capture_ = on; if (!on) captured_.clear(); }
+    const std::vector<std::string>& captured() const { return captured_; }
+    void clearCaptured() { captured_.clear(); }
+
+private:
+    std::FILE* stream_ = nullptr;
+    std::function<void(const std::string&)> observer_;
+    std::function<double()> clock_;
+    std::set<std::string> missingReported_;
+    bool capture_ = false;
+    std::vector<std::string> captured_;
+};
+
+inline EventLog& eventLog() { return EventLog::instance(); }
+
+// Number formatting used by the log and the dump: up to 6 significant digits.
+std::string formatNumber(double value);
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Touch and keyboard input: listeners belong to a node and are asked in
+// scene-graph order (the node drawn on top first).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Node;
+
+// Key code of the back key (Android back; Escape on the desktop).
+constexpr int kKeyBack = 6;
+
+struct Touch {
+    int id = 0;
+    Vec2 location;
+    Vec2 previousLocation;
+    Vec2 startLocation;
+    // Design coordinates, origin bottom-left.
+    Vec2 getLocation() const { return location; }
+    Vec2 getPreviousLocation() const { return previousLocation; }
+    Vec2 getStartLocation() const { return startLocation; }
+};
+
+class EventListener : public Ref {
+public:
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    Node* node() const { return node_; }
+    bool registered() const { return node_ != nullptr; }
+
+private:
+    friend class EventDispatcher;
+    bool enabled_ = true;
+    Node* node_ = nullptr;
+};
+
+class TouchListener : public EventListener {
+public:
+    static TouchListener* create();
+    std::function<bool(Touch*)> onTouchBegan;
+    std::function<void(Touch*)> onTouchMoved;
+    std::function<void(Touch*)> onTouchEnded;
+    std::function<void(Touch*)> onTouchCancelled;
+    bool swallowTouches = false;
+};
+
+class KeyboardListener : public EventListener {
+public:
+    static KeyboardListener* create();
+    std::function<void(int keyCode)> onKeyReleased;
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+struct InputEvent {
+    enum class Kind { Touch, Key } kind = Kind::Touch;
+    TouchPhase phase = TouchPhase::Began;
+    int touchId = 0;
+    Vec2 location;  // design coordinates
+    int keyCode = 0;
+};
+
+class EventDispatcher {
+public:
+    ~EventDispatcher();
+    void addTouchListener(TouchListener* listener, Node* node);
+    void addKeyboardListener(KeyboardListener* listener, Node* node);
+    void removeListener(EventListener* listener);
+    void removeListenersForNode(const Node* node);
+    void clear();
+
+    // The global switch: while off every event is dropped.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Delivers one event to the running scene now (dropped while blocked,
+    // e.g. during a scene transition).
+    void dispatch(const InputEvent& event, Node* runningScene, bool blocked);
+
+    struct ListenerInfo {
+        const Node* node;
+        bool touch;
+        bool enabled;
+    };
+    std::vector<ListenerInfo> listeners() const;
+
+private:
+    void dispatchTouch(const InputEvent& event, Node* scene);
+    void dispatchKey(const InputEvent& event, Node* scene);
+    std::vector<EventListener*> byPriority(Node* scene, bool touch) const;
+    // Unregisters and releases the listeners of `list` that match.
+    template <typename L, typename Match>
+    static void dropWhere(std::vector<L*>& list, Match match);
+
+    bool enabled_ = true;
+    std::vector<TouchListener*> touchListeners_;
+    std::vector<KeyboardListener*> keyListeners_;
+    struct ActiveTouch {
+        Touch touch;
+        std::vector<TouchListener*> claimedBy;
+    };
+    std::map<int, ActiveTouch> active_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// Particle effects loaded from particle-designer property lists.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/node.h"
+#include "engine/particles/emitter.h"
+
+namespace engine {
+
+class ParticleSystem : public Node {
+public:
+    // Always returns a node; a missing or unreadable file gives an effect
+    // that emits nothing (reported once).
+    static ParticleSystem* create(const std::string& plistFile);
+    NodeKind kind() const override { return NodeKind::Particles; }
+    ~ParticleSystem() override;
+
+    void setDuration(float seconds) { emitter_.config.duration = seconds; }
+    float getDuration() const { return emitter_.config.duration; }
+    void setSpeed(float speed) { emitter_.config.speed = speed; }
+    float getSpeed() const { return emitter_.config.speed; }
+    void setPosVar(Vec2 variance) { emitter_.config.sourcePositionVariance = variance; }
+    Vec2 getPosVar() const { return emitter_.config.sourcePositionVariance; }
+    void setStartColor(Color4F c) { emitter_.config.startColor = c; }
+    void setStartColorVar(Color4F c) { emitter_.config.startColorVariance = c; }
+    void setEndColor(Color4F c) { emitter_.config.finishColor = c; }
+    void setEndColorVar(Color4F c) { emitter_.config.finishColorVariance = c; }
+    void setTotalParticles(int count);
+    int getTotalParticles() const { return emitter_.config.maxParticles; }
+    void setTexture(const std::string& file);
+    void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
+    bool isAutoRemoveOnFinish() const { return autoRemove_; }
+
+    void stopSystem();
+    void resetSystem();
+    bool isActive() const { return emitter_.active(); }
+    int getParticleCount() const { return emitter_.liveCount(); }
+    bool loaded() const { return loaded_; }
+    const Emitter& emitter() const { return emitter_; }
+
+    void onEnter() override;
+    void draw(Renderer& renderer, const Affine& world) const override;
+
+private:
+    ParticleSystem() = default;
+    void tick();
+    Emitter emitter_;
+    const Texture* texture_ = nullptr;
+    bool autoRemove_ = false;
+    bool loaded_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// The two front ends of the same frame loop. The window one shows the game
+// in an SDL window (mouse as touch, Escape as back, focus loss as
+// background); the headless one has no window and no sound device, advances
+// the virtual clock by exactly one frame per call and draws in software only
+// when a picture is asked for.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/geometry.h"
+
+namespace engine {
+
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    virtual bool headless() const = 0;
+    // Window size in pixels (what the design rectangle is fitted to).
+    virtual Size windowSize() const = 0;
+    // One frame: platform events, director step, drawing (window only).
+    virtual void frame() = 0;
+    // False once the director ended or the window was closed.
+    virtual bool running() const = 0;
+    // Draws the current frame in software and saves it as PNG.
+    virtual bool saveShot(const std::string& path) = 0;
+    // Shows a yes/no question (window); false when headless.
+    virtual bool confirm(const std::string& title, const std::string& message) { (void)title; (void)message; return false; }
+    // Shows a short message (window); nothing headless.
+    virtual void message(const std::string& title, const std::string& text) { (void)title; (void)text; }
+};
+
+// Installs the view factory, the audio backend and the clock for the log.
+std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels);
+// Null (with the reason on standard error) when the video system cannot
+// start. The window opens when the game asks the director for its view.
+std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels);
+
+// Converts a window pixel position (origin top-left) to design points.
+Vec2 windowToDesign(Vec2 pixel, Size window, Size design);
+
+}  // namespace engine

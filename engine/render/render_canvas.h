@@ -1,0 +1,40 @@
+// Off-screen drawing: draw a node tree into an RGBA picture and save it as a
+// PNG with its alpha channel.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Node;
+class SdlRenderer;
+
+class RenderCanvas {
+public:
+    RenderCanvas(int width, int height);
+    ~RenderCanvas();
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Clears to transparent.
+    void begin();
+    // Draws the tree with its current state; the canvas maps the design
+    // rectangle of the running director onto itself.
+    void visit(Node* root);
+    void end();
+    // The director's whole frame (running scene, or both sides of a fade)
+    // over opaque black, as the window would show it; flushed.
+    void drawFrame();
+    // RGBA32, row 0 at the top.
+    SDL_Surface* image() const { return surface_; }
+    bool saveToFile(const std::string& path) const;
+
+private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// Drawing backend. Nodes hand it textured or plain quads in design
+// coordinates; it batches them and draws through SDL's renderer (a window's
+// or the software one for headless frames and captures).
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Texture;
+
+enum class BlendMode { Alpha, Additive };
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Design rectangle mapped onto the output (exact fit).
+    void setDesign(Size design) { design_ = design; }
+    Size design() const { return design_; }
+    virtual void clear(Color4B colour) = 0;
+    // Corners in design coordinates: bottom-left, bottom-right, top-left,
+    // top-right. uv = (u0, v0, u1, v1) with v0 the top row; a null texture
+    // fills with the colour.
+    virtual void drawQuad(const Texture* texture, const Vec2 corners[4], const float uv[4], Color4B colour,
+                          BlendMode blend) = 0;
+    // Sends everything queued to the output.
+    virtual void flush() = 0;
+    virtual void present() {}
+    int quadsDrawn() const { return quads_; }
+    void resetStats() { quads_ = 0; }
+
+protected:
+    Size design_{1024, 768};
+    int quads_ = 0;
+};
+
+// A renderer over an SDL_Renderer (window or software surface).
+class SdlRenderer : public Renderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer, bool owns = false);
+    ~SdlRenderer() override;
+    void clear(Color4B colour) override;
+    void drawQuad(const Texture* texture, const Vec2 corners[4], const float uv[4], Color4B colour,
+                  BlendMode blend) override;
+    void flush() override;
+    void present() override;
+    SDL_Renderer* sdl() const { return renderer_; }
+    // Drops the SDL textures every live renderer made for a texture serial
+    // (called when the texture is freed).
+    static void forgetTexture(uint64_t serial);
+
+private:
+    SDL_Texture* textureFor(const Texture* texture);
+    // Sends the queued run of quads (one texture, one blend) as one call.
+    void submitBatch();
+    void updateOutputScale();
+    SDL_Renderer* renderer_;
+    bool owns_;
+    std::unordered_map<uint64_t, SDL_Texture*> textures_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    const Texture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+    // Design points to output pixels: px = x·scaleX_, py = outputHeight_ − y·scaleY_.
+    float scaleX_ = 1, scaleY_ = 1, outputHeight_ = 0;
+};
+
+// Counts quads and draws nothing (benchmarks, tests that need no pixels).
+class NullRenderer : public Renderer {
+public:
+    void clear(Color4B) override {}
+    void drawQuad(const Texture*, const Vec2[4], const float[4], Color4B, BlendMode) override { ++quads_; }
+    void flush() override {}
+};
+
+}  // namespace engine

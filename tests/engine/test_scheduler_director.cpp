@@ -1,0 +1,168 @@
+// Scheduler, scene transitions, pause and input delivery.
+#include <gtest/gtest.h>
+
+#include "engine/actions/action.h"
+#include "engine/input/input.h"
+#include "support/engine_fixture.h"
+
+using namespace engine;
+
+using SchedulerTest = EngineTest;
+
+TEST_F(SchedulerTest, FirstDelayThenIntervalUntilUnscheduled) {
+    std::vector<double> times;
+    layer->schedule([&] {
+        times.push_back(director().gameTime());
+        if (times.size() == 3) layer->unschedule("poll");
+    }, "poll", 0.1f, 2.0f);
+    seconds(3);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_NEAR(times[0], 2.0, 1e-9);
+    EXPECT_NEAR(times[1], 2.1, 1e-9);
+    EXPECT_NEAR(times[2], 2.2, 1e-9);
+}
+
+TEST_F(SchedulerTest, ScheduleOnceAndReplacingAKey) {
+    int first = 0, second = 0;
+    layer->scheduleOnce([&] { ++first; }, "EnableTouch", 0.5f);
+    seconds(0.25);
+    layer->scheduleOnce([&] { ++second; }, "EnableTouch", 0.5f);  // restarts the wait
+    seconds(0.4);
+    EXPECT_EQ(first + second, 0);
+    seconds(0.2);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    seconds(2);
+    EXPECT_EQ(second, 1);
+}
+
+class TransitionTest : public EngineTest {
+protected:
+    struct Marked : Layer {};
+    Scene* makeScene() {
+        Scene* s = Scene::create();
+        auto* l = new Marked();
+        l->init();
+        l->autorelease();
+        s->addChild(l);
+        return s;
+    }
+};
+
+TEST_F(TransitionTest, FadeReplacesAfterItsDurationAndBlocksInput) {
+    int touches = 0;
+    auto* listener = TouchListener::create();
+    listener->onTouchBegan = [&](Touch*) { ++touches; return true; };
+    Scene* next = makeScene();
+    director().dispatcher().addTouchListener(listener, next->getChildren()[0]);
+    director().replaceScene(next, 1);
+    EXPECT_TRUE(logHas("replace Marked 1"));
+    frames(30);
+    EXPECT_NEAR(director().transitionBlackness(), 1, 1e-6);
+    director().dispatchInput({InputEvent::Kind::Touch, TouchPhase::Began, 0, {10, 10}, 0});
+    EXPECT_EQ(touches, 0);
+    frames(29);
+    EXPECT_TRUE(director().isInTransition());
+    frames(1);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(director().getRunningScene(), next);
+    EXPECT_TRUE(logHas("scene Marked"));
+    director().dispatchInput({InputEvent::Kind::Touch, TouchPhase::Began, 1, {10, 10}, 0});
+    EXPECT_EQ(touches, 1);
+}
+
+TEST_F(TransitionTest, ReplaceDuringAFadeWaitsAndTheLastRequestWins) {
+    director().replaceScene(makeScene(), 1);
+    frames(10);
+    Scene* dropped = makeScene();
+    Scene* last = makeScene();
+    director().replaceScene(dropped, 1);
+    director().replaceScene(last, 1);
+    frames(50);
+    EXPECT_TRUE(director().isInTransition());  // the second fade started
+    frames(60);
+    EXPECT_EQ(director().getRunningScene(), last);
+    frames(5);
+}
+
+TEST_F(TransitionTest, PauseStopsActionsTimersAndFadesButNotTheDriverClock) {
+    Node* n = Node::create();
+    layer->addChild(n);
+    n->runAction(MoveBy::create(1, {60, 0}));
+    int calls = 0;
+    n->schedule([&] { ++calls; }, "tick", 0);
+    frames(30);
+    director().pause();
+    frames(120);
+    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+    EXPECT_EQ(calls, 30);
+    EXPECT_NEAR(director().clockTime(), 2.5, 1e-9);
+    director().resume();
+    frames(30);
+    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
+}
+
+class InputTest : public EngineTest {
+protected:
+    void touch(TouchPhase phase, Vec2 p) {
+        director().dispatchInput({InputEvent::Kind::Touch, phase, 0, p, 0});
+    }
+};
+
+TEST_F(InputTest, TopmostListenerFirstAndClaimsDecideWhoHearsTheRest) {
+    std::vector<std::string> heard;
+    Node* below = Node::create();
+    Node* above = Node::create();
+    layer->addChild(below, 0);
+    layer->addChild(above, 5);
+    auto* lb = TouchListener::create();
+    lb->onTouchBegan = [&](Touch*) { heard.push_back("below began"); return false; };
+    lb->onTouchEnded = [&](Touch*) { heard.push_back("below ended"); };
+    auto* la = TouchListener::create();
+    la->onTouchBegan = [&](Touch*) { heard.push_back("above began"); return true; };
+    la->onTouchMoved = [&](Touch* t) { heard.push_back("above moved from " + std::to_string(int(t->getPreviousLocation().x))); };
+    la->onTouchEnded = [&](Touch*) { heard.push_back("above ended"); };
+    director().dispatcher().addTouchListener(lb, below);
+    director().dispatcher().addTouchListener(la, above);
+    touch(TouchPhase::Began, {1, 1});
+    touch(TouchPhase::Moved, {5, 1});
+    touch(TouchPhase::Ended, {5, 1});
+    std::vector<std::string> expected = {"above began", "below began", "above moved from 1", "above ended"};
+    EXPECT_EQ(heard, expected);
+}
+
+TEST_F(InputTest, DisabledListenerOrDispatcherDropsEvents) {
+    int began = 0, keys = 0;
+    auto* l = TouchListener::create();
+    l->onTouchBegan = [&](Touch*) { ++began; return true; };
+    auto* k = KeyboardListener::create();
+    k->onKeyReleased = [&](int code) { keys += code; };
+    director().dispatcher().addTouchListener(l, layer);
+    director().dispatcher().addKeyboardListener(k, layer);
+    l->setEnabled(false);
+    touch(TouchPhase::Began, {1, 1});
+    l->setEnabled(true);
+    director().dispatcher().setEnabled(false);
+    touch(TouchPhase::Began, {1, 1});
+    director().dispatchInput({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, kKeyBack});
+    EXPECT_EQ(began, 0);
+    EXPECT_EQ(keys, 0);
+    director().dispatcher().setEnabled(true);  // nothing was queued
+    frames(1);
+    EXPECT_EQ(began, 0);
+    director().dispatchInput({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, kKeyBack});
+    EXPECT_EQ(keys, kKeyBack);
+}
+
+TEST_F(InputTest, ListenerRemovedWithItsNodeMidTouch) {
+    Node* n = Node::create();
+    layer->addChild(n);
+    int ended = 0;
+    auto* l = TouchListener::create();
+    l->onTouchBegan = [&](Touch*) { n->removeFromParent(); return true; };
+    l->onTouchEnded = [&](Touch*) { ++ended; };
+    director().dispatcher().addTouchListener(l, n);
+    touch(TouchPhase::Began, {1, 1});
+    touch(TouchPhase::Ended, {1, 1});
+    EXPECT_EQ(ended, 0);
+}
