@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and plays it: in a window when
+# there is a display, otherwise the built-in demo runs headless and writes
+# screenshots to build/play/screenshots.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+mkdir -p "$root/build"
+"$root/scripts/build.sh" "$root/build/play" -DJOYFUL_TESTS=OFF -DJOYFUL_BENCH=OFF -DJOYFUL_JNI=OFF
+game="$root/build/play/joyfulday"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$game" "$@"
+fi
+shots="$root/build/play/screenshots"
+mkdir -p "$shots"
+echo "No display: playing the demo headless, screenshots in $shots"
+exec "$game" --headless --demo --screenshots-dir "$shots" --log "$root/build/play/demo.log" "$@"

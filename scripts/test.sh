@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the
+# normal build (unit, game, driver, JVM tests and the asset check), then the
+# same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+mkdir -p "$root/build"
+jobs="$(nproc 2>/dev/null || echo 2)"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+echo "== build and test"
+"$root/scripts/build.sh" "$root/build/test"
+ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs" --timeout 600
+
+echo "== asset check"
+"$root/build/test/joyfulday" --check-assets --assets "$root/build/test/assets"
+
+echo "== sanitizer build and test"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+"$root/scripts/build.sh" "$root/build/sanitize" -DJOYFUL_SANITIZE=ON -DJOYFUL_BENCH=OFF -DJOYFUL_JNI=OFF
+ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs" --timeout 900
