@@ -105,9 +105,9 @@ private:
 // one version and sample rate that follow one another without a gap to the
 // end of the data, where one 128-byte ID3v1 tag may stand. Up to 4 KiB of
 // other bytes may precede the first frame; a first frame found that way must
-// begin at least three frames. The length counts every audio frame (an
-// encoder's Xing/Info/VBRI header frame is not audio; encoder delay and
-// padding are, as a plain decoder outputs them).
+// begin at least three frames. The length counts the samples of every audio
+// frame (an encoder's Xing/Info/VBRI header frame is not audio), less the
+// encoder delay and padding that a LAME tag records, as decoders drop them.
 double mp3Duration(const unsigned char* data, size_t size);
 
 // Length in seconds of a RIFF WAVE file (PCM data chunk size / byte rate);
