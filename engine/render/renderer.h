@@ -42,7 +42,10 @@ protected:
     int quads_ = 0;
 };
 
-// A renderer over an SDL_Renderer (window or software surface).
+// A renderer over an SDL_Renderer (window or software surface). Quads are
+// batched into one SDL_RenderGeometry call per run of the same texture and
+// blend; each Texture gets its SDL copy on first use. An SDL_Renderer that it
+// does not own must outlive it.
 class SdlRenderer : public Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer, bool owns = false);
@@ -59,12 +62,16 @@ public:
 
 private:
     SDL_Texture* textureFor(const Texture* texture);
+    // Solid quads are drawn with a 1×1 white picture: SDL's software path
+    // ignores the blend mode of untextured rectangles.
+    SDL_Texture* whiteTexture();
     // Sends the queued run of quads (one texture, one blend) as one call.
     void submitBatch();
     void updateOutputScale();
     SDL_Renderer* renderer_;
     bool owns_;
     std::unordered_map<uint64_t, SDL_Texture*> textures_;
+    SDL_Texture* white_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;

@@ -1,0 +1,70 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/director.h"
+#include "engine/core/event_log.h"
+#include "engine/platform/front_end.h"
+#include "engine/render/render_canvas.h"
+
+namespace engine {
+
+namespace {
+
+class HeadlessView : public View {
+public:
+    HeadlessView(std::string name, Size size) : name_(std::move(name)), size_(size) {}
+    const std::string& name() const override { return name_; }
+    Size frameSize() const override { return size_; }
+
+private:
+    std::string name_;
+    Size size_;
+};
+
+class HeadlessFrontEnd : public FrontEnd {
+public:
+    explicit HeadlessFrontEnd(Size pixels) : pixels_(pixels) {
+        director().setViewFactory([this](const std::string& name) -> View* {
+            // Earlier views stay alive: whoever asked for them may still hold them.
+            views_.push_back(std::make_unique<HeadlessView>(name, pixels_));
+            return views_.back().get();
+        });
+        director().audio().setBackend(std::make_unique<NullAudioBackend>());
+        eventLog().setTimeSource([] { return director().clockTime(); });
+    }
+
+    ~HeadlessFrontEnd() override {
+        for (const auto& view : views_) {
+            if (director().getView() == view.get()) director().setView(nullptr);
+        }
+        director().setViewFactory(nullptr);
+    }
+
+    bool headless() const override { return true; }
+    Size windowSize() const override { return pixels_; }
+    // Exactly one frame of virtual time; nothing is drawn unless a shot asks.
+    void frame() override { director().stepFrame(); }
+    bool running() const override { return !director().hasEnded(); }
+
+    bool saveShot(const std::string& path) override {
+        const int width = int(pixels_.width), height = int(pixels_.height);
+        if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
+            canvas_ = std::make_unique<RenderCanvas>(width, height);
+        canvas_->drawFrame();
+        return canvas_->saveToFile(path);
+    }
+
+private:
+    Size pixels_;
+    std::vector<std::unique_ptr<HeadlessView>> views_;
+    std::unique_ptr<RenderCanvas> canvas_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels) {
+    return std::make_unique<HeadlessFrontEnd>(windowPixels);
+}
+
+}  // namespace engine
