@@ -1,0 +1,174 @@
+#include "desktop/game_runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/asset_manifest.h"
+#include "app/game_application.h"
+#include "desktop/desktop_host.h"
+#include "desktop/replay.h"
+#include "engine/app/director.h"
+#include "engine/core/event_log.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/host/host_calls.h"
+#include "engine/platform/front_end.h"
+#include "engine/store/key_value_store.h"
+
+namespace desktop {
+
+using engine::director;
+
+namespace {
+
+// Where the event log goes; closes a file it opened.
+class LogSink {
+public:
+    ~LogSink() {
+        engine::eventLog().setStream(nullptr);
+        if (file_) std::fclose(file_);
+    }
+    bool open(const std::string& target, std::string& error) {
+        if (target.empty()) return true;
+        if (target == "-") {
+            engine::eventLog().setStream(stdout);
+            return true;
+        }
+        file_ = std::fopen(target.c_str(), "w");
+        if (!file_) {
+            error = "cannot write the log file '" + target + "'";
+            return false;
+        }
+        engine::eventLog().setStream(file_);
+        return true;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+int checkAssets(const Options& options) {
+    const std::vector<std::string> missing = MissingAssets(options.assetsDir);
+    for (const std::string& name : missing) std::printf("%s\n", name.c_str());
+    return missing.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+bool readScriptText(const std::string& file, std::string& text) {
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+int runGame(const Options& options, const std::vector<Command>* script) {
+    LogSink log;
+    std::string error;
+    if (!log.open(effectiveLogFile(options), error)) {
+        std::fprintf(stderr, "joyfulday: %s\n", error.c_str());
+        return kUsageExit;
+    }
+
+    engine::FileSystem& files = engine::FileSystem::instance();
+    files.setAssetsDirectory(options.assetsDir);
+    files.setWritableDirectory(options.dataDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(files.writableDirectory(), ec)) {
+        std::fprintf(stderr, "joyfulday: cannot create the data directory '%s'\n", options.dataDir.c_str());
+        return kUsageExit;
+    }
+
+    if (options.hasSeed) engine::Random::instance().seed(options.seed);
+    else engine::Random::instance().seedFromClock();
+
+    director().store().open(files.writableDirectory() + engine::KeyValueStore::kFileName);
+
+    std::unique_ptr<engine::FrontEnd> frontEnd = options.headless ? engine::makeHeadlessFrontEnd(options.window)
+                                                                  : engine::makeWindowFrontEnd(options.window);
+    if (!frontEnd) {
+        std::fprintf(stderr, "joyfulday: cannot start the %s front end\n", options.headless ? "headless" : "window");
+        return 1;
+    }
+
+    DesktopHost host(frontEnd.get(), options.interstitialDelay, options.videoDelay);
+    engine::setHostCalls(&host);
+    director().setFrameHook([&host](double clock) { host.tick(clock); });
+
+    auto application = std::make_unique<GameApplication>();
+    application->applicationDidFinishLaunching();
+
+    // Headless runs end with their script (no script: right after launch);
+    // in the window the player carries on once the script is done.
+    Replay replay(script ? *script : std::vector<Command>(), frontEnd.get());
+    bool replaying = true;
+    int status = 0;
+    while (frontEnd->running()) {
+        if (replaying) {
+            const Replay::Status step = replay.advance();
+            if (step == Replay::Status::Failed) {
+                std::fprintf(stderr, "%s\n", replay.error().c_str());
+                status = kUsageExit;
+                break;
+            }
+            if (step == Replay::Status::Quit) break;
+            if (step == Replay::Status::Finished) {
+                replaying = false;
+                if (options.headless) break;
+            }
+        }
+        frontEnd->frame();
+    }
+    if (status == 0 && director().hasEnded()) status = director().exitCode();
+
+    director().setFrameHook(nullptr);
+    engine::setHostCalls(nullptr);
+    director().reset();
+    application.reset();
+    frontEnd.reset();
+    return status;
+}
+
+int joyfulMain(const std::vector<std::string>& args) {
+    Options options = defaultOptions();
+    std::string error;
+    if (!parseOptions(args, options, error)) {
+        std::fprintf(stderr, "joyfulday: %s\n(joyfulday --help lists the options)\n", error.c_str());
+        return kUsageExit;
+    }
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.checkAssets) return checkAssets(options);
+
+    std::vector<Command> script;
+    if (!options.scriptFile.empty()) {
+        std::string text;
+        if (!readScriptText(options.scriptFile, text)) {
+            std::fprintf(stderr, "joyfulday: cannot read the script '%s'\n", options.scriptFile.c_str());
+            return kUsageExit;
+        }
+        ScriptError scriptError;
+        if (!parseScript(text, script, scriptError)) {
+            std::fprintf(stderr, "%s\n", scriptError.describe().c_str());
+            return kUsageExit;
+        }
+    }
+    return runGame(options, options.scriptFile.empty() ? nullptr : &script);
+}
+
+}  // namespace desktop

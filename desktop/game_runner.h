@@ -1,0 +1,30 @@
+// The desktop program: reads the options and the script, sets up the
+// engine (directories, random seed, event log, key-value store, front end,
+// desktop host), launches the game and runs the frame loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop/options.h"
+#include "desktop/script.h"
+
+namespace desktop {
+
+// Exit status for a bad option, an unreadable script line or a failed
+// script command.
+constexpr int kUsageExit = 2;
+
+// The whole program for the arguments after the program name; returns the
+// process exit status.
+int joyfulMain(const std::vector<std::string>& args);
+
+// Runs the game with parsed options. `script` is null without --script.
+// Returns the exit status: the engine's when it ended, else 0 (2 when a
+// script command failed).
+int runGame(const Options& options, const std::vector<Command>* script);
+
+// Reads a script file ("-" = standard input); false if it cannot be read.
+bool readScriptText(const std::string& file, std::string& text);
+
+}  // namespace desktop

@@ -1,0 +1,172 @@
+#include "desktop/options.h"
+
+#include <cstdlib>
+#include <functional>
+
+#include "desktop/numbers.h"
+
+#ifndef JOYFUL_DEFAULT_ASSETS
+#define JOYFUL_DEFAULT_ASSETS "assets"
+#endif
+
+namespace desktop {
+
+namespace {
+
+// One command-line option. `value` names the argument in the usage text;
+// options without one get an empty value.
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* help;
+    std::function<bool(Options&, const std::string& value, std::string& error)> apply;
+};
+
+bool readDelay(const std::string& text, double& out) {
+    if (text == "never") {
+        out = kNever;
+        return true;
+    }
+    double seconds = 0;
+    if (!readDouble(text, seconds) || seconds < 0) return false;
+    out = seconds;
+    return true;
+}
+
+bool readWindow(const std::string& text, engine::Size& out) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!readInteger(text.substr(0, x), 1, 16384, w) || !readInteger(text.substr(x + 1), 1, 16384, h)) return false;
+    out = engine::Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> table = {
+        {"--headless", "", "no window and no sound device; virtual clock, 60 frames per second",
+         [](Options& o, const std::string&, std::string&) { o.headless = true; return true; }},
+        {"--window", "WxH", "window size in pixels (default 1024x768); wider than tall is landscape",
+         [](Options& o, const std::string& v, std::string& e) {
+             if (readWindow(v, o.window)) return true;
+             e = "--window wants WxH with positive sizes, not '" + v + "'";
+             return false;
+         }},
+        {"--assets", "DIR", "where the pictures, sounds and particle files are",
+         [](Options& o, const std::string& v, std::string&) { o.assetsDir = v; return true; }},
+        {"--data-dir", "DIR", "the writable directory (key-value store file, shared picture)",
+         [](Options& o, const std::string& v, std::string&) { o.dataDir = v; return true; }},
+        {"--seed", "N", "seed of the game's random generator (default: from the clock)",
+         [](Options& o, const std::string& v, std::string& e) {
+             long long n = 0;
+             if (!readInteger(v, 0, 0xFFFFFFFFLL, n)) {
+                 e = "--seed wants an integer from 0 to 4294967295, not '" + v + "'";
+                 return false;
+             }
+             o.hasSeed = true;
+             o.seed = static_cast<uint32_t>(n);
+             return true;
+         }},
+        {"--script", "FILE", "replay FILE ('-' = standard input); headless runs exit when it ends",
+         [](Options& o, const std::string& v, std::string&) { o.scriptFile = v; return true; }},
+        {"--log", "FILE", "write the event log to FILE ('-' = standard output)",
+         [](Options& o, const std::string& v, std::string&) {
+             o.logSet = true;
+             o.logFile = v;
+             return true;
+         }},
+        {"--interstitial-delay", "S", "seconds until a requested interstitial reports loaded, or 'never' (default 1)",
+         [](Options& o, const std::string& v, std::string& e) {
+             if (readDelay(v, o.interstitialDelay)) return true;
+             e = "--interstitial-delay wants seconds >= 0 or 'never', not '" + v + "'";
+             return false;
+         }},
+        {"--video-delay", "S", "seconds until a rewarded video reports loaded, or 'never' (default 1)",
+         [](Options& o, const std::string& v, std::string& e) {
+             if (readDelay(v, o.videoDelay)) return true;
+             e = "--video-delay wants seconds >= 0 or 'never', not '" + v + "'";
+             return false;
+         }},
+        {"--check-assets", "", "list every asset the game can ask for that is missing; exit 1 if any",
+         [](Options& o, const std::string&, std::string&) { o.checkAssets = true; return true; }},
+        {"--help", "", "this text",
+         [](Options& o, const std::string&, std::string&) { o.help = true; return true; }},
+    };
+    return table;
+}
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : optionTable())
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string defaultDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative XDG paths are invalid and ignored.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/saffronjoyfulday";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.local/share/saffronjoyfulday";
+    return "saffronjoyfulday";
+}
+
+Options defaultOptions() {
+    Options options;
+    options.assetsDir = JOYFUL_DEFAULT_ASSETS;
+    options.dataDir = defaultDataDirectory();
+    return options;
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        // "--name=value" is accepted as well as "--name value".
+        const size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = findOption(name);
+        if (!spec) {
+            error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'" : "unexpected argument '" + name + "'";
+            return false;
+        }
+        const bool wantsValue = spec->value[0] != '\0';
+        if (wantsValue && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = name + " wants a value (" + spec->value + ")";
+                return false;
+            }
+            value = args[++i];
+        } else if (!wantsValue && inlineValue) {
+            error = name + " takes no value";
+            return false;
+        }
+        if (!spec->apply(out, value, error)) return false;
+    }
+    return true;
+}
+
+std::string usageText() {
+    std::string text = "usage: joyfulday [options]\n\noptions:\n";
+    for (const OptionSpec& spec : optionTable()) {
+        std::string left = std::string("  ") + spec.name;
+        if (spec.value[0]) left += std::string(" ") + spec.value;
+        if (left.size() < 28) left.resize(28, ' ');
+        else left += "  ";
+        text += left + spec.help + "\n";
+    }
+    return text;
+}
+
+std::string effectiveLogFile(const Options& options) {
+    if (options.logSet) return options.logFile;
+    return options.headless ? "-" : "";
+}
+
+}  // namespace desktop

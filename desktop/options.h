@@ -1,0 +1,46 @@
+// Command-line options of the desktop program. Each option is one row of the
+// table in options.cpp; a new option adds a field here and a row there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+
+namespace desktop {
+
+// A host reply delay meaning "never reports".
+constexpr double kNever = -1.0;
+
+struct Options {
+    bool headless = false;
+    engine::Size window{1024, 768};
+    std::string assetsDir;
+    std::string dataDir;
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    std::string scriptFile;  // empty: no script; "-": standard input
+    bool logSet = false;
+    std::string logFile;     // "-": standard output
+    double interstitialDelay = 1.0;  // seconds, or kNever
+    double videoDelay = 1.0;         // seconds, or kNever
+    bool checkAssets = false;
+    bool help = false;
+};
+
+// Defaults: the assets built with the game and the user's data directory.
+Options defaultOptions();
+// $XDG_DATA_HOME/saffronjoyfulday, else ~/.local/share/saffronjoyfulday.
+std::string defaultDataDirectory();
+
+// Reads the arguments after the program name into `out` (which holds the
+// defaults). On a bad option returns false with a message in `error`.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+std::string usageText();
+
+// Where the event log goes for these options: "" none, "-" standard output.
+std::string effectiveLogFile(const Options& options);
+
+}  // namespace desktop

@@ -1,0 +1,70 @@
+// Replays a parsed QA script against the running game, frame by frame: the
+// caller runs exactly one frame whenever `advance` answers NeedFrame, so the
+// same replay serves the headless driver, the window (the script first, then
+// the player) and in-process tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop/dump.h"
+#include "desktop/script.h"
+
+namespace engine {
+class FrontEnd;
+}
+
+namespace desktop {
+
+// Touch id of scripted touches (the mouse in the window uses 0).
+constexpr int kScriptTouchId = 1;
+
+class Replay {
+public:
+    enum class Status {
+        NeedFrame,  // run one frame, then call advance again
+        Finished,   // the script ended (or the engine did)
+        Quit,       // the script said `quit`
+        Failed,     // a command could not be carried out; see error()
+    };
+
+    Replay(std::vector<Command> commands, engine::FrontEnd* frontEnd);
+
+    Status advance();
+    // "line N: ..." after Failed.
+    const std::string& error() const { return error_; }
+    DumpIds& ids() { return ids_; }
+
+private:
+    enum class Pending { None, Wait, TapUp, Drag };
+    enum class Outcome { Next, Quit, Failed };
+    Outcome execute(const Command& command);
+    bool fail(const Command& command, const std::string& message);
+    // Converts a command's point to design points (`l` commands go through
+    // the running screen's layer).
+    bool screenPoint(const Command& command, engine::Vec2 point, engine::Vec2& out);
+    bool nodeCentre(const Command& command, engine::Vec2& out);
+    void touch(int phase, engine::Vec2 at);
+    void startDrag(engine::Vec2 from, engine::Vec2 to, double seconds);
+
+    std::vector<Command> commands_;
+    engine::FrontEnd* frontEnd_;
+    size_t next_ = 0;
+    std::string error_;
+    DumpIds ids_;
+
+    // A command that spans frames.
+    Pending pending_ = Pending::None;
+    bool frameRan_ = false;   // a frame ran since the last NeedFrame
+    int framesLeft_ = 0;
+    int dragStep_ = 0;
+    int dragSteps_ = 0;
+    engine::Vec2 from_;
+    engine::Vec2 to_;
+};
+
+// Runs a replay to its end: advance, one frame, advance... Returns the final
+// status (Finished also when the engine ended or the front end stopped).
+Replay::Status runReplay(Replay& replay, engine::FrontEnd& frontEnd);
+
+}  // namespace desktop

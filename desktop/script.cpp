@@ -1,0 +1,280 @@
+#include "desktop/script.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+
+#include "desktop/numbers.h"
+
+namespace desktop {
+
+namespace {
+
+// A word of the line and where it starts, so that names with spaces can be
+// cut out of the original text unchanged.
+struct Word {
+    std::string text;
+    size_t begin;
+    size_t end;
+};
+
+std::vector<Word> splitWords(const std::string& line) {
+    std::vector<Word> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        words.push_back({line.substr(start, i - start), start, i});
+    }
+    return words;
+}
+
+// Longest duration a script may ask for in one command: a day of frames.
+constexpr double kMaxSeconds = 86400.0;
+
+bool readSeconds(const std::string& text, double& out, std::string& error) {
+    if (!readDouble(text, out) || out < 0 || out > kMaxSeconds) {
+        error = "'" + text + "' is not a duration in seconds";
+        return false;
+    }
+    return true;
+}
+
+bool readPoint(const std::vector<Word>& words, size_t at, engine::Vec2& out, std::string& error) {
+    double x = 0, y = 0;
+    if (!readDouble(words[at].text, x)) {
+        error = "'" + words[at].text + "' is not a coordinate";
+        return false;
+    }
+    if (!readDouble(words[at + 1].text, y)) {
+        error = "'" + words[at + 1].text + "' is not a coordinate";
+        return false;
+    }
+    out = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
+}
+
+// The text between word `first` and word `last` (exclusive), as written.
+std::string textBetween(const std::string& line, const std::vector<Word>& words, size_t first, size_t last) {
+    return line.substr(words[first].begin, words[last - 1].end - words[first].begin);
+}
+
+bool wantWords(const std::vector<Word>& words, size_t count, const char* usage, std::string& error) {
+    if (words.size() == count) return true;
+    error = std::string("expected '") + usage + "'";
+    return false;
+}
+
+struct HostEntryName {
+    const char* name;
+    HostEntry entry;
+    enum { None, Int, Float, Bool } argument;
+};
+
+const HostEntryName kHostEntries[] = {
+    {"callSetAppType", HostEntry::SetAppType, HostEntryName::Int},
+    {"callScaleMyView", HostEntry::ScaleMyView, HostEntryName::Float},
+    {"callCheckFullScreenAdStatus", HostEntry::CheckFullScreenAdStatus, HostEntryName::None},
+    {"callCheckRewardedVideoAdStatus", HostEntry::CheckRewardedVideoAdStatus, HostEntryName::None},
+    {"callSetRewardedVideoClosed", HostEntry::SetRewardedVideoClosed, HostEntryName::Bool},
+    {"callSetRewardedVideoCompleted", HostEntry::SetRewardedVideoCompleted, HostEntryName::Bool},
+    {"callBackOnKeyBack", HostEntry::BackOnKeyBack, HostEntryName::None},
+};
+
+bool parseHost(const std::vector<Word>& words, Command& out, std::string& error) {
+    if (words.size() < 2) {
+        error = "expected 'host NAME [ARG]'";
+        return false;
+    }
+    const std::string& name = words[1].text;
+    const HostEntryName* found = nullptr;
+    for (const HostEntryName& e : kHostEntries)
+        if (name == e.name) found = &e;
+    if (!found) {
+        error = "unknown host entry point '" + name + "'";
+        return false;
+    }
+    out.host = found->entry;
+    out.text = name;
+    const bool wantsArgument = found->argument != HostEntryName::None;
+    if (words.size() != (wantsArgument ? 3u : 2u)) {
+        error = wantsArgument ? name + " wants one argument" : name + " takes no argument";
+        return false;
+    }
+    if (!wantsArgument) return true;
+    const std::string& arg = words[2].text;
+    switch (found->argument) {
+    case HostEntryName::Int: {
+        long long n = 0;
+        if (!readInteger(arg, INT_MIN, INT_MAX, n)) {
+            error = "'" + arg + "' is not an integer";
+            return false;
+        }
+        out.hostArg = static_cast<double>(n);
+        return true;
+    }
+    case HostEntryName::Float:
+        if (!readDouble(arg, out.hostArg)) {
+            error = "'" + arg + "' is not a number";
+            return false;
+        }
+        return true;
+    case HostEntryName::Bool:
+        if (arg == "1" || arg == "true") out.hostArg = 1;
+        else if (arg == "0" || arg == "false") out.hostArg = 0;
+        else {
+            error = "'" + arg + "' is not 0, 1, true or false";
+            return false;
+        }
+        return true;
+    case HostEntryName::None:
+        break;
+    }
+    return true;
+}
+
+// Touch commands with one point: tap, down, move, up, cancel.
+struct PointCommand {
+    const char* name;
+    CommandKind kind;
+    bool hasLayerForm;
+};
+
+const PointCommand kPointCommands[] = {
+    {"tap", CommandKind::Tap, true},     {"down", CommandKind::Down, true}, {"move", CommandKind::Move, true},
+    {"up", CommandKind::Up, true},       {"cancel", CommandKind::Cancel, false},
+};
+
+}  // namespace
+
+int framesFor(double seconds) { return static_cast<int>(std::llround(seconds * 60.0)); }
+
+bool parseScriptLine(const std::string& line, int lineNumber, Command& out, bool& isCommand, std::string& error) {
+    out = Command();
+    out.line = lineNumber;
+    isCommand = false;
+    const std::vector<Word> words = splitWords(line);
+    if (words.empty() || words[0].text[0] == '#') return true;
+    isCommand = true;
+    const std::string& name = words[0].text;
+
+    for (const PointCommand& pc : kPointCommands) {
+        const bool plain = name == pc.name;
+        const bool layered = pc.hasLayerForm && name == std::string(pc.name) + "l";
+        if (!plain && !layered) continue;
+        out.kind = pc.kind;
+        out.layerPoints = layered;
+        if (!wantWords(words, 3, (name + " X Y").c_str(), error)) return false;
+        return readPoint(words, 1, out.a, error);
+    }
+
+    if (name == "wait") {
+        out.kind = CommandKind::Wait;
+        return wantWords(words, 2, "wait S", error) && readSeconds(words[1].text, out.seconds, error);
+    }
+    if (name == "drag" || name == "dragl") {
+        out.kind = CommandKind::Drag;
+        out.layerPoints = name == "dragl";
+        return wantWords(words, 6, (name + " X1 Y1 X2 Y2 S").c_str(), error) && readPoint(words, 1, out.a, error) &&
+               readPoint(words, 3, out.b, error) && readSeconds(words[5].text, out.seconds, error);
+    }
+    if (name == "tapnode") {
+        out.kind = CommandKind::TapNode;
+        if (words.size() < 2) {
+            error = "expected 'tapnode IMAGE [K]'";
+            return false;
+        }
+        size_t nameEnd = words.size();
+        long long k = 0;
+        // A trailing integer is the index, unless it is all there is.
+        if (words.size() >= 3 && readInteger(words.back().text, 0, INT_MAX, k)) {
+            out.index = static_cast<int>(k);
+            --nameEnd;
+        } else if (words.size() >= 3) {
+            double number = 0;
+            if (readDouble(words.back().text, number)) {
+                error = "'" + words.back().text + "' is not a node index (0, 1, 2, ...)";
+                return false;
+            }
+        }
+        out.text = textBetween(line, words, 1, nameEnd);
+        return true;
+    }
+    if (name == "dragnode" || name == "dragnodel") {
+        out.kind = CommandKind::DragNode;
+        out.layerPoints = name == "dragnodel";
+        if (words.size() < 5) {
+            error = "expected '" + name + " IMAGE X Y S'";
+            return false;
+        }
+        const size_t n = words.size();
+        out.text = textBetween(line, words, 1, n - 3);
+        return readPoint(words, n - 3, out.b, error) && readSeconds(words[n - 1].text, out.seconds, error);
+    }
+    if (name == "key") {
+        out.kind = CommandKind::KeyBack;
+        if (words.size() == 2 && words[1].text == "back") return true;
+        error = "expected 'key back'";
+        return false;
+    }
+    if (name == "host") {
+        out.kind = CommandKind::Host;
+        return parseHost(words, out, error);
+    }
+    if (name == "shot") {
+        out.kind = CommandKind::Shot;
+        if (words.size() < 2) {
+            error = "expected 'shot FILE'";
+            return false;
+        }
+        out.text = textBetween(line, words, 1, words.size());
+        return true;
+    }
+
+    struct Bare {
+        const char* name;
+        CommandKind kind;
+    };
+    static const Bare kBare[] = {{"background", CommandKind::Background},
+                                 {"foreground", CommandKind::Foreground},
+                                 {"dump", CommandKind::Dump},
+                                 {"quit", CommandKind::Quit}};
+    for (const Bare& bare : kBare) {
+        if (name != bare.name) continue;
+        out.kind = bare.kind;
+        return wantWords(words, 1, bare.name, error);
+    }
+
+    error = "unknown command '" + name + "'";
+    return false;
+}
+
+std::string ScriptError::describe() const { return "line " + std::to_string(line) + ": " + message; }
+
+bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError& error) {
+    out.clear();
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        ++lineNumber;
+        Command command;
+        bool isCommand = false;
+        std::string message;
+        if (!parseScriptLine(line, lineNumber, command, isCommand, message)) {
+            error.line = lineNumber;
+            error.message = message;
+            return false;
+        }
+        if (isCommand) out.push_back(command);
+        if (end == text.size()) break;
+        pos = end + 1;
+    }
+    return true;
+}
+
+}  // namespace desktop

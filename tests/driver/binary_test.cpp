@@ -1,0 +1,191 @@
+// The real `joyfulday` program driven as outside checks drive it: headless,
+// with a script, reading the event log it writes and its exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "driver/json_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines;  // of `out`
+};
+
+std::string quoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class BinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("joyfulday_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ProgramRun run(const std::vector<std::string>& args, const std::string& tag = "run") {
+        std::string command = quoted(JOYFUL_BINARY);
+        for (const std::string& a : args) command += " " + quoted(a);
+        const fs::path out = dir_ / (tag + ".out"), err = dir_ / (tag + ".err");
+        command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
+        ProgramRun r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        r.lines = splitLines(r.out);
+        return r;
+    }
+
+    std::vector<std::string> headless(const std::string& fixture, const std::string& tag) {
+        return {"--headless",
+                "--assets",
+                JOYFUL_TEST_ASSETS,
+                "--data-dir",
+                (dir_ / (tag + "-data")).string(),
+                "--seed",
+                "7",
+                "--script",
+                std::string(JOYFUL_TEST_DATA) + "/driver/" + fixture};
+    }
+
+    fs::path dir_;
+};
+
+// "T EVENT [REST]" with T in seconds with three decimals.
+struct LogLine {
+    std::string time, event, rest;
+};
+
+bool splitLogLine(const std::string& line, LogLine& out) {
+    const size_t space = line.find(' ');
+    const size_t dot = line.find('.');
+    if (space == std::string::npos || dot == std::string::npos || dot == 0 || space != dot + 4) return false;
+    for (size_t i = 0; i < space; ++i)
+        if (i != dot && !std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+    out.time = line.substr(0, space);
+    const size_t next = line.find(' ', space + 1);
+    out.event = line.substr(space + 1, next == std::string::npos ? std::string::npos : next - space - 1);
+    out.rest = next == std::string::npos ? "" : line.substr(next + 1);
+    return !out.event.empty();
+}
+
+TEST_F(BinaryTest, HeadlessScriptLogsTheFirstSceneAndParsableDumps) {
+    const ProgramRun r = run(headless("launch.txt", "a"), "a");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+
+    std::string scene;
+    int dumps = 0;
+    for (const std::string& line : r.lines) {
+        LogLine m;
+        ASSERT_TRUE(splitLogLine(line, m)) << line;
+        if (m.event == "scene") {
+            if (scene.empty()) {
+                EXPECT_EQ(m.time, "0.000") << "the first scene runs at launch";
+            }
+            scene = m.rest;
+        }
+        if (m.event != "dump") continue;
+        ++dumps;
+        testjson::Value dump;
+        ASSERT_TRUE(testjson::parse(m.rest, dump)) << m.rest;
+        for (const char* key :
+             {"time", "scene", "transition", "dispatcher", "design", "globals", "store", "listeners", "nodes"})
+            EXPECT_TRUE(dump.has(key)) << key;
+        EXPECT_NEAR(dump["time"].number, std::stod(m.time), 1e-3);
+        EXPECT_EQ(dump["scene"].string, scene) << "the dump names the running scene";
+        ASSERT_FALSE(dump["nodes"].array.empty());
+        const testjson::Value& root = dump["nodes"][0];
+        EXPECT_EQ(root["kind"].string, "scene");
+        EXPECT_EQ(root["parent"].number, 0);
+        EXPECT_TRUE(dump["store"].has("AdScaleRatio"));
+        EXPECT_EQ(dump["globals"]["WhichMenDressTouch"].array.size(), 30u);
+    }
+    EXPECT_FALSE(scene.empty()) << r.out;
+    EXPECT_EQ(dumps, 2);
+
+    // The same seed and script give the same log, here written to a file.
+    std::vector<std::string> args = headless("launch.txt", "b");
+    const fs::path logFile = dir_ / "b.log";
+    args.insert(args.end(), {"--log", logFile.string()});
+    const ProgramRun again = run(args, "b");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(again.out.empty());
+    EXPECT_EQ(slurp(logFile), r.out);
+}
+
+TEST_F(BinaryTest, AnUnreadableScriptLineStopsBeforeTheGameStarts) {
+    const ProgramRun r = run(headless("bad_line.txt", "a"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 4: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("twenty"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << "nothing ran: " << r.out;
+}
+
+TEST_F(BinaryTest, AMissingNodeStopsTheReplayWithStatusTwo) {
+    const ProgramRun r = run(headless("missing_node.txt", "a"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 3: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No Such Picture.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find(" scene "), std::string::npos) << "the game had started";
+    EXPECT_EQ(r.out.find(" dump "), std::string::npos) << "nothing after the failed line ran";
+}
+
+TEST_F(BinaryTest, TheEngineEndingEndsTheRunWithItsStatus) {
+    const ProgramRun r = run(headless("host_exit.txt", "a"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    int exits = 0;
+    for (const std::string& line : r.lines) exits += line == "0.200 exit 0";
+    EXPECT_EQ(exits, 1) << r.out;
+    EXPECT_EQ(r.out.find(" dump "), std::string::npos) << "the script stops with the engine";
+}
+
+TEST_F(BinaryTest, BadOptionsExitTwoWithAMessage) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--no-such-option"}, {"--headless", "--window", "wide"}, {"--headless", "--script"}}) {
+        const ProgramRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err.find(args.back()), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    const ProgramRun missing = run({"--headless", "--script", (dir_ / "absent.txt").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("absent.txt"), std::string::npos) << missing.err;
+
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--check-assets"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The desktop host: every call is logged, advertisements report loaded after
+// their delays through the entry points, and the exit dialog confirms only
+// in the window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game_state.h"
+#include "bridge/bridge_class.h"
+#include "desktop/desktop_host.h"
+#include "desktop/options.h"
+#include "engine/app/director.h"
+#include "engine/core/event_log.h"
+#include "engine/host/host_calls.h"
+#include "engine/platform/front_end.h"
+
+namespace {
+
+using engine::director;
+
+// A window stand-in: answers the confirmation dialog and counts messages.
+class FakeWindow : public engine::FrontEnd {
+public:
+    explicit FakeWindow(bool answer) : answer_(answer) {}
+    bool headless() const override { return false; }
+    engine::Size windowSize() const override { return {1024, 768}; }
+    void frame() override { director().stepFrame(); }
+    bool running() const override { return !director().hasEnded(); }
+    bool saveShot(const std::string&) override { return false; }
+    bool confirm(const std::string&, const std::string&) override {
+        ++questions;
+        return answer_;
+    }
+    void message(const std::string&, const std::string& text) override { messages.push_back(text); }
+    int questions = 0;
+    std::vector<std::string> messages;
+
+private:
+    bool answer_;
+};
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director().reset();
+        ResetGameStateForTests();
+        engine::eventLog().setCapture(true);
+        const std::string dir = ::testing::TempDir() + "desktop_host_test";
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(dir + "/prefs.xml");
+        director().store().open(dir + "/prefs.xml");
+    }
+    void TearDown() override {
+        engine::setHostCalls(nullptr);
+        director().reset();
+        engine::eventLog().setCapture(false);
+        ResetGameStateForTests();
+    }
+
+    // Installs a host over `ui` and runs frames through the director's hook.
+    void install(engine::FrontEnd* ui, double interstitial, double video) {
+        host_ = std::make_unique<desktop::DesktopHost>(ui, interstitial, video);
+        engine::setHostCalls(host_.get());
+        director().setFrameHook([this](double clock) { host_->tick(clock); });
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) director().stepFrame();
+    }
+    bool flag(const char* key) { return director().store().getBoolForKey(key); }
+    bool logged(const std::string& event) {
+        for (const std::string& line : engine::eventLog().captured())
+            if (line.size() > event.size() && line.compare(line.size() - event.size(), event.size(), event) == 0 &&
+                line[line.size() - event.size() - 1] == ' ')
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<desktop::DesktopHost> host_;
+};
+
+TEST_F(DesktopHostTest, AdvertisementsReportLoadedAfterTheirDelays) {
+    install(nullptr, 1.0, 0.5);
+    frames(10);
+    BridgeClass::requestFullScreenAd();
+    BridgeClass::requestRewardedVideo();
+    EXPECT_TRUE(logged("host requestNewInterstitial ()V"));
+    EXPECT_TRUE(logged("host requestNewRewardedVideo ()V"));
+    frames(29);
+    EXPECT_FALSE(flag(kRewardedVideoAdStatusKey));
+    frames(1);
+    EXPECT_TRUE(flag(kRewardedVideoAdStatusKey));
+    frames(29);
+    EXPECT_FALSE(flag(kFullScreenAdStatusKey));
+    frames(1);
+    EXPECT_TRUE(flag(kFullScreenAdStatusKey));
+    EXPECT_EQ(host_->pendingReplies(), 0u);
+
+    // A shown video is closed and watched to the end after the video delay.
+    BridgeClass::showRewardedVideo();
+    EXPECT_TRUE(logged("host ShowRewardedVideo ()V"));
+    frames(29);
+    EXPECT_FALSE(flag(kVideoClosedKey));
+    frames(1);
+    EXPECT_TRUE(flag(kVideoClosedKey));
+    EXPECT_TRUE(flag(kVideoCompletedKey));
+}
+
+TEST_F(DesktopHostTest, NeverMeansNoReport) {
+    install(nullptr, desktop::kNever, desktop::kNever);
+    BridgeClass::requestFullScreenAd();
+    BridgeClass::requestRewardedVideo();
+    BridgeClass::showRewardedVideo();
+    EXPECT_EQ(host_->pendingReplies(), 0u);
+    frames(600);
+    EXPECT_FALSE(flag(kFullScreenAdStatusKey));
+    EXPECT_FALSE(flag(kRewardedVideoAdStatusKey));
+    EXPECT_FALSE(flag(kVideoClosedKey));
+}
+
+TEST_F(DesktopHostTest, EveryMethodIsLoggedAndFound) {
+    install(nullptr, 1, 1);
+    engine::HostCalls* host = engine::hostCalls();
+    for (const char* method : {"requestBannerAd", "showBannerAd", "hideBannerAd", "ShowFullScreenAd", "openShare",
+                               "moreApps", "RateUs", "exitGamePopup", "exitGameAdPopup", "somethingNew"}) {
+        EXPECT_TRUE(host->callStaticVoid(AppActivityClassName, method, "()V")) << method;
+        EXPECT_TRUE(logged(std::string("host ") + method + " ()V")) << method;
+    }
+    EXPECT_TRUE(host->callStaticVoidWithString(AppActivityClassName, "saveToGallary", "(Ljava/lang/String;)V",
+                                               "/tmp/my picture.png"));
+    EXPECT_TRUE(logged("host saveToGallary (Ljava/lang/String;)V /tmp/my picture.png"));
+    // Headless nobody is asked anything, so nothing waits.
+    EXPECT_EQ(host_->pendingReplies(), 0u);
+}
+
+TEST_F(DesktopHostTest, TheExitDialogAsksOnlyInTheWindow) {
+    // keyBackPopupAction -1: a confirmed exit dialog ends the engine.
+    FakeWindow no(false);
+    install(&no, 1, 1);
+    BridgeClass::exitGameAdPopup();
+    frames(1);
+    EXPECT_EQ(no.questions, 1);
+    EXPECT_FALSE(director().hasEnded());
+
+    FakeWindow yes(true);
+    install(&yes, 1, 1);
+    BridgeClass::moreApps();
+    BridgeClass::exitGameAdPopup();
+    EXPECT_EQ(yes.questions, 0) << "asked from the frame, not inside the game's handler";
+    frames(1);
+    EXPECT_EQ(yes.questions, 1);
+    EXPECT_EQ(yes.messages.size(), 1u);
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_EQ(director().exitCode(), 0);
+
+    director().reset();
+    auto headless = engine::makeHeadlessFrontEnd({1024, 768});
+    install(headless.get(), 1, 1);
+    BridgeClass::exitGameAdPopup();
+    EXPECT_EQ(host_->pendingReplies(), 0u);
+    frames(120);
+    EXPECT_FALSE(director().hasEnded());
+}
+
+}  // namespace

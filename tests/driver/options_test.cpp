@@ -1,0 +1,103 @@
+// Command-line options: every documented option, its defaults and the
+// values it refuses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "desktop/options.h"
+
+namespace {
+
+using desktop::Options;
+
+bool parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+    out = desktop::defaultOptions();
+    return desktop::parseOptions(args, out, error);
+}
+
+TEST(Options, DefaultsFollowTheDocumentedTable) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({}, o, error));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.window, engine::Size(1024, 768));
+    EXPECT_EQ(o.assetsDir, JOYFUL_TEST_ASSETS);
+    EXPECT_FALSE(o.hasSeed);
+    EXPECT_TRUE(o.scriptFile.empty());
+    EXPECT_DOUBLE_EQ(o.interstitialDelay, 1.0);
+    EXPECT_DOUBLE_EQ(o.videoDelay, 1.0);
+    EXPECT_EQ(desktop::effectiveLogFile(o), "");
+
+    ASSERT_TRUE(parse({"--headless"}, o, error));
+    EXPECT_EQ(desktop::effectiveLogFile(o), "-");
+    ASSERT_TRUE(parse({"--headless", "--log", "run.log"}, o, error));
+    EXPECT_EQ(desktop::effectiveLogFile(o), "run.log");
+}
+
+TEST(Options, DataDirectoryFollowsTheUsersEnvironment) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+    EXPECT_EQ(desktop::defaultDataDirectory(), "/tmp/xdg-data/saffronjoyfulday");
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        EXPECT_EQ(desktop::defaultDataDirectory(), std::string(home) + "/.local/share/saffronjoyfulday");
+    }
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+TEST(Options, EveryOptionReadsItsValue) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--window", "768x1024", "--assets", "/a", "--data-dir", "/d", "--seed",
+                       "4294967295", "--script", "-", "--log", "-", "--interstitial-delay", "never",
+                       "--video-delay=2.5", "--check-assets"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.window, engine::Size(768, 1024));
+    EXPECT_EQ(o.assetsDir, "/a");
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_TRUE(o.hasSeed);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.scriptFile, "-");
+    EXPECT_EQ(o.logFile, "-");
+    EXPECT_DOUBLE_EQ(o.interstitialDelay, desktop::kNever);
+    EXPECT_DOUBLE_EQ(o.videoDelay, 2.5);
+    EXPECT_TRUE(o.checkAssets);
+
+    ASSERT_TRUE(parse({"--help"}, o, error));
+    EXPECT_TRUE(o.help);
+    EXPECT_NE(desktop::usageText().find("--interstitial-delay S"), std::string::npos);
+}
+
+TEST(Options, BadOptionsAreRefusedWithAReason) {
+    struct BadCase {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const BadCase cases[] = {
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"extra"}, "unexpected argument 'extra'"},
+        {{"--window", "1024"}, "WxH"},
+        {{"--window", "0x768"}, "WxH"},
+        {{"--window", "axb"}, "WxH"},
+        {{"--window"}, "wants a value"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--seed", "12abc"}, "--seed"},
+        {{"--interstitial-delay", "-1"}, "--interstitial-delay"},
+        {{"--video-delay", "later"}, "--video-delay"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--script"}, "wants a value"},
+    };
+    for (const BadCase& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.args[0] << " -> " << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Reading QA scripts: every command form, names with spaces, trailing
+// numbers, and unreadable lines reported with their line numbers.
+#include <gtest/gtest.h>
+
+#include "desktop/script.h"
+
+namespace {
+
+using desktop::Command;
+using desktop::CommandKind;
+using desktop::HostEntry;
+using desktop::ScriptError;
+
+Command parseOne(const std::string& line) {
+    Command command;
+    bool isCommand = false;
+    std::string error;
+    EXPECT_TRUE(desktop::parseScriptLine(line, 7, command, isCommand, error)) << line << ": " << error;
+    EXPECT_TRUE(isCommand) << line;
+    EXPECT_EQ(command.line, 7);
+    return command;
+}
+
+struct PointCase {
+    const char* line;
+    CommandKind kind;
+    bool layer;
+    float x, y;
+};
+
+TEST(ScriptLine, PointCommandsAndTheirLayerForms) {
+    const PointCase cases[] = {
+        {"tap 10 20", CommandKind::Tap, false, 10, 20},
+        {"tapl -5.5 1e2", CommandKind::Tap, true, -5.5f, 100},
+        {"down 1 2", CommandKind::Down, false, 1, 2},
+        {"downl 3 4", CommandKind::Down, true, 3, 4},
+        {"move 0.25 768", CommandKind::Move, false, 0.25f, 768},
+        {"movel 5 6", CommandKind::Move, true, 5, 6},
+        {"up 7 8", CommandKind::Up, false, 7, 8},
+        {"upl 9 10", CommandKind::Up, true, 9, 10},
+        {"cancel 11 12", CommandKind::Cancel, false, 11, 12},
+        {"  \ttap   30\t40  \r", CommandKind::Tap, false, 30, 40},
+    };
+    for (const PointCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Command command = parseOne(c.line);
+        EXPECT_EQ(command.kind, c.kind);
+        EXPECT_EQ(command.layerPoints, c.layer);
+        EXPECT_FLOAT_EQ(command.a.x, c.x);
+        EXPECT_FLOAT_EQ(command.a.y, c.y);
+    }
+}
+
+TEST(ScriptLine, DurationsAndDrags) {
+    Command wait = parseOne("wait 2.5");
+    EXPECT_EQ(wait.kind, CommandKind::Wait);
+    EXPECT_DOUBLE_EQ(wait.seconds, 2.5);
+
+    Command drag = parseOne("dragl 1 2 3 4 0.5");
+    EXPECT_EQ(drag.kind, CommandKind::Drag);
+    EXPECT_TRUE(drag.layerPoints);
+    EXPECT_EQ(drag.a, engine::Vec2(1, 2));
+    EXPECT_EQ(drag.b, engine::Vec2(3, 4));
+    EXPECT_DOUBLE_EQ(drag.seconds, 0.5);
+
+    EXPECT_EQ(desktop::framesFor(2.5), 150);
+    EXPECT_EQ(desktop::framesFor(0.01), 1);   // 0.6 frames round up
+    EXPECT_EQ(desktop::framesFor(0.008), 0);  // 0.48 frames round down
+    EXPECT_EQ(desktop::framesFor(0), 0);
+}
+
+struct NodeCase {
+    const char* line;
+    CommandKind kind;
+    const char* image;
+    int index;
+    bool layer;
+};
+
+TEST(ScriptLine, NodeCommandsTakeTheRestOfTheLineAsTheImage) {
+    const NodeCase cases[] = {
+        {"tapnode LevelNext.png", CommandKind::TapNode, "LevelNext.png", 0, false},
+        {"tapnode LevelNext.png 1", CommandKind::TapNode, "LevelNext.png", 1, false},
+        {"tapnode Photoshoot Next.png", CommandKind::TapNode, "Photoshoot Next.png", 0, false},
+        {"tapnode Photoshoot  Next.png 12", CommandKind::TapNode, "Photoshoot  Next.png", 12, false},
+        {"tapnode 3", CommandKind::TapNode, "3", 0, false},
+        {"tapnode MV_Hair 2.png 0", CommandKind::TapNode, "MV_Hair 2.png", 0, false},
+        {"dragnode A B.png 10 20 1.5", CommandKind::DragNode, "A B.png", 0, false},
+        {"dragnodel Item.png -1 2 0", CommandKind::DragNode, "Item.png", 0, true},
+    };
+    for (const NodeCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Command command = parseOne(c.line);
+        EXPECT_EQ(command.kind, c.kind);
+        EXPECT_EQ(command.text, c.image);
+        EXPECT_EQ(command.index, c.index);
+        EXPECT_EQ(command.layerPoints, c.layer);
+    }
+    const Command drag = parseOne("dragnode A B.png 10 20 1.5");
+    EXPECT_EQ(drag.b, engine::Vec2(10, 20));
+    EXPECT_DOUBLE_EQ(drag.seconds, 1.5);
+}
+
+TEST(ScriptLine, HostEntryPointsAndTheirArguments) {
+    struct HostCase {
+        const char* line;
+        HostEntry entry;
+        double arg;
+    };
+    const HostCase cases[] = {
+        {"host callSetAppType 1", HostEntry::SetAppType, 1},
+        {"host callScaleMyView 0.5", HostEntry::ScaleMyView, 0.5},
+        {"host callCheckFullScreenAdStatus", HostEntry::CheckFullScreenAdStatus, 0},
+        {"host callCheckRewardedVideoAdStatus", HostEntry::CheckRewardedVideoAdStatus, 0},
+        {"host callSetRewardedVideoClosed 1", HostEntry::SetRewardedVideoClosed, 1},
+        {"host callSetRewardedVideoCompleted 0", HostEntry::SetRewardedVideoCompleted, 0},
+        {"host callSetRewardedVideoClosed true", HostEntry::SetRewardedVideoClosed, 1},
+        {"host callBackOnKeyBack", HostEntry::BackOnKeyBack, 0},
+    };
+    for (const HostCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Command command = parseOne(c.line);
+        EXPECT_EQ(command.kind, CommandKind::Host);
+        EXPECT_EQ(command.host, c.entry);
+        EXPECT_DOUBLE_EQ(command.hostArg, c.arg);
+    }
+}
+
+TEST(ScriptLine, BareCommandsAndShots) {
+    EXPECT_EQ(parseOne("key back").kind, CommandKind::KeyBack);
+    EXPECT_EQ(parseOne("background").kind, CommandKind::Background);
+    EXPECT_EQ(parseOne("foreground").kind, CommandKind::Foreground);
+    EXPECT_EQ(parseOne("dump").kind, CommandKind::Dump);
+    EXPECT_EQ(parseOne("quit").kind, CommandKind::Quit);
+    const Command shot = parseOne("shot out/title screen.png");
+    EXPECT_EQ(shot.kind, CommandKind::Shot);
+    EXPECT_EQ(shot.text, "out/title screen.png");
+}
+
+TEST(ScriptLine, BlankLinesAndCommentsAreNotCommands) {
+    for (const char* line : {"", "   ", "\t\r", "# a comment", "   #tap 1 2", "#"}) {
+        Command command;
+        bool isCommand = true;
+        std::string error;
+        EXPECT_TRUE(desktop::parseScriptLine(line, 1, command, isCommand, error)) << line;
+        EXPECT_FALSE(isCommand) << "'" << line << "'";
+    }
+}
+
+TEST(ScriptLine, UnreadableLinesSayWhy) {
+    struct BadCase {
+        const char* line;
+        const char* mentions;
+    };
+    const BadCase cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"tap 1", "tap X Y"},
+        {"tap 1 2 3", "tap X Y"},
+        {"tap one 2", "'one'"},
+        {"tap 1 nan", "'nan'"},
+        {"tap 1 inf", "'inf'"},
+        {"tap 0x10 2", "'0x10'"},
+        {"cancell 1 2", "unknown command"},
+        {"wait", "wait S"},
+        {"wait -1", "'-1'"},
+        {"wait soon", "'soon'"},
+        {"drag 1 2 3 4", "drag X1 Y1 X2 Y2 S"},
+        {"drag 1 2 3 4 -0.5", "'-0.5'"},
+        {"tapnode", "tapnode IMAGE"},
+        {"tapnode Next.png -1", "node index"},
+        {"tapnode Next.png 1.5", "node index"},
+        {"dragnode Next.png 1 2", "dragnode IMAGE X Y S"},
+        {"dragnode Next.png 1 y 2", "'y'"},
+        {"key home", "key back"},
+        {"key", "key back"},
+        {"host", "host NAME"},
+        {"host callNothing", "unknown host entry point 'callNothing'"},
+        {"host callSetAppType", "wants one argument"},
+        {"host callSetAppType 1.5", "'1.5'"},
+        {"host callBackOnKeyBack 1", "takes no argument"},
+        {"host callSetRewardedVideoClosed yes", "'yes'"},
+        {"host callScaleMyView big", "'big'"},
+        {"dump now", "'dump'"},
+        {"quit 0", "'quit'"},
+        {"shot", "shot FILE"},
+    };
+    for (const BadCase& c : cases) {
+        Command command;
+        bool isCommand = false;
+        std::string error;
+        EXPECT_FALSE(desktop::parseScriptLine(c.line, 3, command, isCommand, error)) << c.line;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.line << " -> " << error;
+    }
+}
+
+TEST(Script, CountsEveryLineAndStopsAtTheFirstUnreadableOne) {
+    std::vector<Command> commands;
+    ScriptError error;
+    ASSERT_TRUE(desktop::parseScript("# start\n\nwait 1\r\ntap 1 2\ndump", commands, error));
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].line, 3);
+    EXPECT_EQ(commands[1].line, 4);
+    EXPECT_EQ(commands[2].line, 5);
+    EXPECT_EQ(commands[2].kind, CommandKind::Dump);
+
+    EXPECT_FALSE(desktop::parseScript("wait 1\n# fine\n\ntap x 2\nbogus\n", commands, error));
+    EXPECT_EQ(error.line, 4);
+    EXPECT_EQ(error.describe(), "line 4: 'x' is not a coordinate");
+
+    EXPECT_TRUE(desktop::parseScript("", commands, error));
+    EXPECT_TRUE(commands.empty());
+}
+
+}  // namespace
