@@ -1,0 +1,210 @@
+#include "app/activity_scene.h"
+
+#include "app/game_state.h"
+#include "bridge/bridge_class.h"
+#include "engine/actions/action.h"
+#include "engine/app/director.h"
+#include "engine/input/input.h"
+#include "screens/loading_screen.h"
+
+using engine::director;
+
+namespace {
+
+constexpr const char* kRegisterKey = "setTouchRegister";
+constexpr const char* kEnableTouchKey = "EnableTouch";
+constexpr int kTopBarZ = 100;
+constexpr int kFlashZ = 1000;
+constexpr float kFadeSeconds = 1.0f;
+constexpr int kLevelScreen = 20;
+
+// The press animation of every top-bar button: 0.9, then back to 1.0.
+engine::Action* PressPulse() {
+    return engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.9f), engine::ScaleTo::create(0.2f, 1.0f)});
+}
+
+}  // namespace
+
+engine::Vec2 DesignCentre() { return ByOrientation(engine::Vec2{512, 384}, engine::Vec2{384, 512}); }
+
+bool IsTouchOnNode(const engine::Node* node, engine::Vec2 point) {
+    if (!node || node->getScaleX() == 0 || node->getScaleY() == 0) return false;
+    return node->getBoundingBox().containsPoint(point);
+}
+
+void StartPulse(engine::Node* button, CompletionPulse pulse) {
+    engine::Action* pass = engine::Sequence::create(
+        {engine::ScaleTo::create(pulse.seconds, pulse.scale), engine::ScaleTo::create(pulse.seconds, 1.0f)});
+    if (pulse.counted) {
+        button->runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::Repeat::create(pass, 4294967295u)}));
+    } else {
+        button->runAction(engine::RepeatForever::create(pass));
+    }
+}
+
+FrameLayout StandardFrame(int level) {
+    FrameLayout layout;
+    layout.level = level;
+    layout.nextLevel = level >= 10 ? kLevelScreen : level + 1;
+    layout.touchRegisterDelay = 2.0f;
+    layout.home = ByOrientation(engine::Vec2{55, 713}, engine::Vec2{55, 969});
+    layout.video = ByOrientation(engine::Vec2{160000, 713}, engine::Vec2{160000, 969});
+    layout.camera = {100000, 100000};
+    layout.next = ByOrientation(engine::Vec2{969, 713}, engine::Vec2{713, 969});
+    return layout;
+}
+
+// --- set-up -------------------------------------------------------------------------
+
+ActivityScene::~ActivityScene() = default;
+
+engine::Scene* ActivityScene::WrapInScene(engine::Layer* layer) {
+    engine::Scene* scene = engine::Scene::create();
+    if (layer) scene->addChild(layer);
+    return scene;
+}
+
+bool ActivityScene::init() {
+    if (!Layer::init()) return false;
+    layout_ = Layout();
+    ApplyScreenFit(this);
+    AddBlackPartAtBottom(this);
+    whichLevel = layout_.level;
+    CreateContent();
+    CreateTopBar();
+    CreateAfterTopBar();
+    // Until then the scene ignores touches and the back key.
+    scheduleOnce([this] { setTouchRegister(); }, kRegisterKey, layout_.touchRegisterDelay);
+    return true;
+}
+
+void ActivityScene::CreateTopBar() {
+    homeButton = createSprite(this, "setting_Menu.png", layout_.home, kTopBarZ, 1, 1);
+    videoButton = createSprite(this, "video ads.png", layout_.video, kTopBarZ, 1, 1);
+    cameraButton = createSprite(this, "Setting_Camera.png", layout_.camera, kTopBarZ, 1, 1);
+    // Invisible and out of reach until the activity is complete.
+    nextButton = createSprite(this, "setting_next.png", layout_.next, kTopBarZ, 0, 0);
+}
+
+engine::Scene* ActivityScene::NextScene() { return LoadingScreen::createScene(layout_.nextLevel, true); }
+
+// --- input ---------------------------------------------------------------------------
+
+void ActivityScene::setTouchRegister() {
+    touchListener = engine::TouchListener::create();
+    touchListener->swallowTouches = false;
+    touchListener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    touchListener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
+    touchListener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    touchListener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
+    director().dispatcher().addTouchListener(touchListener, this);
+
+    keyboardListener = engine::KeyboardListener::create();
+    keyboardListener->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    director().dispatcher().addKeyboardListener(keyboardListener, this);
+}
+
+void ActivityScene::HoldTouchOFF(float seconds) {
+    DisableTouch();
+    unschedule(kEnableTouchKey);
+    scheduleOnce([this] { EnableTouch(); }, kEnableTouchKey, seconds);
+}
+
+// Before registration there is no listener to switch; touches are not
+// delivered then anyway.
+void ActivityScene::DisableTouch() {
+    if (touchListener) touchListener->setEnabled(false);
+}
+
+void ActivityScene::EnableTouch() {
+    if (touchListener) touchListener->setEnabled(true);
+}
+
+bool ActivityScene::IsAcceptingInput() const { return homeButton && homeButton->getOpacity() == 255; }
+
+void ActivityScene::StoreTouchPoint(engine::Touch* touch) { touchPoint = convertToNodeSpace(touch->getLocation()); }
+
+bool ActivityScene::onTouchBegan(engine::Touch* touch) {
+    StoreTouchPoint(touch);
+    if (!IsAcceptingInput()) return true;
+    const bool topBarHit = TopBarTouchBegan();
+    return ContentTouchBegan(topBarHit);
+}
+
+void ActivityScene::onTouchMoved(engine::Touch* touch) {
+    StoreTouchPoint(touch);
+    ContentTouchMoved();
+}
+
+void ActivityScene::onTouchEnded(engine::Touch* touch) {
+    StoreTouchPoint(touch);
+    ContentTouchEnded();
+}
+
+void ActivityScene::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
+
+void ActivityScene::onKeyReleased(int keyCode) {
+    if (keyCode != engine::kKeyBack || !IsAcceptingInput()) return;
+    homeButton->setOpacity(254);
+    LeaveToLevelScreen();
+}
+
+void ActivityScene::LeaveToLevelScreen() {
+    director().replaceScene(LoadingScreen::createScene(kLevelScreen, true), kFadeSeconds);
+}
+
+bool ActivityScene::TopBarTouchBegan() {
+    if (IsTouchOnNode(homeButton, touchPoint)) {
+        TapButton();
+        homeButton->setOpacity(254);
+        homeButton->runAction(engine::Sequence::create(
+            {PressPulse(), engine::CallFunc::create([this] { LeaveToLevelScreen(); })}));
+        return true;
+    }
+    if (IsTouchOnNode(videoButton, touchPoint)) {
+        TapButton();
+        homeButton->setOpacity(254);
+        // Reopens the latch at the end of the second.
+        homeButton->runAction(engine::FadeIn::create(1.0f));
+        videoButton->runAction(PressPulse());
+        BridgeClass::showRewardedVideo();
+        return true;
+    }
+    if (IsTouchOnNode(nextButton, touchPoint)) {
+        TapButton();
+        homeButton->setOpacity(254);
+        nextButton->runAction(engine::Sequence::create({PressPulse(), engine::CallFunc::create([this] {
+                                                            director().replaceScene(NextScene(), kFadeSeconds);
+                                                        })}));
+        return true;
+    }
+    if (IsTouchOnNode(cameraButton, touchPoint)) {
+        playSound(layout_.cameraSound);
+        homeButton->setOpacity(254);
+        homeButton->runAction(engine::FadeIn::create(1.0f));
+        cameraButton->runAction(PressPulse());
+        CameraFlash();
+        return true;
+    }
+    return false;
+}
+
+// A white flash over the whole screen that flickers out and removes itself.
+void ActivityScene::CameraFlash() {
+    const engine::Size design = director().getDesignSize();
+    engine::ColorLayer* flash = engine::ColorLayer::create({255, 255, 255, 255}, design.width, design.height);
+    addChild(flash, kFlashZ);
+    flash->setScale(5.0f);
+    flash->runAction(engine::Sequence::create(
+        {engine::FadeOut::create(0.1f), engine::FadeIn::create(0.05f), engine::FadeOut::create(0.09f),
+         engine::FadeIn::create(0.11f), engine::FadeOut::create(0.07f), engine::FadeIn::create(0.1f),
+         engine::RemoveSelf::create()}));
+}
+
+// --- completion ------------------------------------------------------------------------
+
+void ActivityScene::CompleteActivity(CompletionPulse pulse, engine::Node* button) {
+    // The phase burst places itself at the top centre.
+    setParticle(this, DesignCentre(), true);
+    StartPulse(button ? button : nextButton, pulse);
+}

@@ -1,0 +1,179 @@
+// The frame every activity scene is built on: the set-up order, the screen
+// fit, the top bar (home, rewarded video, camera, next), the delayed touch
+// registration, the touch hold, the back key and the latch (the home
+// button's opacity: 255 while the scene accepts input, 254 once a top-bar
+// action has started).
+//
+// An activity derives from ActivityScene, says where it departs from the
+// standard layout, builds its content and answers the touches that reach it:
+//
+//   class DoliDecoration : public ActivityScene {
+//   public:
+//       static engine::Scene* createScene() { return WrapInScene(create()); }
+//       static DoliDecoration* create() { return CreateLayer(new DoliDecoration()); }
+//
+//   protected:
+//       // whichLevel := 1; the next button leads to the loading screen of
+//       // level 2. The video button is parked at x 55000 in this scene.
+//       FrameLayout Layout() const override {
+//           FrameLayout layout = StandardFrame(1);
+//           layout.video = ByOrientation(engine::Vec2{55000, 608}, engine::Vec2{55000, 864});
+//           return layout;
+//       }
+//       // Runs between "whichLevel := level" and the top bar.
+//       void CreateContent() override { background = createSprite(this, "D_Bg.png", DesignCentre(), 0, 1, 1); }
+//       // Runs after the frame's top-bar tests, inside the latch, whether or
+//       // not a top-bar button was hit; touchPoint holds the touch in layer
+//       // coordinates.
+//       bool ContentTouchBegan(bool topBarHit) override {
+//           if (IsTouchOnNode(tool, touchPoint)) { ...; CompleteActivity(kPulseSlowGrow); }
+//           return true;  // the touch is taken, moved and ended follow
+//       }
+//       void ContentTouchMoved() override { ... }
+//       void ContentTouchEnded() override { ... }
+//       // Only scenes that continue without a loading screen override this:
+//       engine::Scene* NextScene() override { return Haldi::createScene(); }
+//   };
+//
+// Departures such as the makeup scene's 1-second registration or the photo
+// shoot's on-screen camera are fields of FrameLayout; nodes that belong to
+// the top bar but are the scene's own (a second parked next button, a fifth
+// button) are built in CreateContent or CreateAfterTopBar.
+#pragma once
+
+#include <string>
+
+#include "app/helpers.h"
+#include "engine/core/geometry.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+class KeyboardListener;
+class TouchListener;
+struct Touch;
+}  // namespace engine
+
+// The design centre: (512, 384) landscape, (384, 512) portrait.
+engine::Vec2 DesignCentre();
+
+// True when `point` (in the node's parent's coordinates) lies in the node's
+// bounding box, edges included. A node shrunk to nothing (either scale 0) is
+// never hit: a button waiting at scale 0 cannot be pressed at its centre.
+bool IsTouchOnNode(const engine::Node* node, engine::Vec2 point);
+
+// How a button pulses once an activity is complete: scale-to `scale` and
+// back to 1 over `seconds` each, for good. `counted` builds it as the
+// scenes that write "delay 0 s, then repeat 4294967295 times" do.
+struct CompletionPulse {
+    float scale;
+    float seconds;
+    bool counted;
+};
+constexpr CompletionPulse kPulseSlowGrow{1.1f, 1.0f, false};    // 1.1 / 1.0, 1 s each
+constexpr CompletionPulse kPulseSlowShrink{0.9f, 1.0f, false};  // 0.9 / 1.0, 1 s each
+constexpr CompletionPulse kPulseQuick{0.9f, 0.2f, false};       // 0.9 / 1.0, 0.2 s each
+constexpr CompletionPulse kPulseQuickCounted{0.9f, 0.2f, true};
+
+// Starts the pulse on `button`; from scale 0 it grows in on the first pass.
+void StartPulse(engine::Node* button, CompletionPulse pulse);
+
+// Positions and timings of the frame that a scene may change.
+struct FrameLayout {
+    int level = 0;       // written into whichLevel at set-up
+    int nextLevel = 20;  // loading-screen level of the next button (see NextScene)
+    float touchRegisterDelay = 2.0f;
+    engine::Vec2 home;
+    engine::Vec2 video;
+    engine::Vec2 camera;
+    engine::Vec2 next;
+    // Played when the camera button is pressed.
+    std::string cameraSound = "TapButton.mp3";
+};
+
+// The standard frame for an activity of `level`: next level in the chain
+// (level + 1, the level screen 20 after level 10), registration after 2 s,
+// home (55, 713) / (55, 969), video (160000, 713) / (160000, 969), camera
+// (100000, 100000), next (969, 713) / (713, 969).
+FrameLayout StandardFrame(int level);
+
+class ActivityScene : public engine::Layer {
+public:
+    ~ActivityScene() override;
+
+    // Set-up: base layer, screen fit, black band, whichLevel, content, top
+    // bar, then setTouchRegister after the layout's delay.
+    bool init() override;
+
+    // The touch handlers, bound by setTouchRegister. Each converts the touch
+    // into the layer's coordinates and stores it in touchPoint first.
+    virtual bool onTouchBegan(engine::Touch* touch);
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+    virtual void onTouchCancelled(engine::Touch* touch);
+    // The back key leads to the level screen (inside the latch).
+    virtual void onKeyReleased(int keyCode);
+
+    // Installs the touch listener (not swallowing) and the keyboard listener.
+    void setTouchRegister();
+    // Touch listener off now, on again after `seconds`; a second call
+    // restarts the wait.
+    void HoldTouchOFF(float seconds);
+    void DisableTouch();
+    void EnableTouch();
+
+    // The phase-complete burst, then `button` (the next button unless
+    // given) pulses as the scene asks.
+    void CompleteActivity(CompletionPulse pulse, engine::Node* button = nullptr);
+    // True while the latch is open (home button at opacity 255).
+    bool IsAcceptingInput() const;
+
+    engine::TouchListener* touchListener = nullptr;
+    engine::KeyboardListener* keyboardListener = nullptr;
+    engine::Vec2 touchPoint;  // last touch in the layer's coordinates
+    engine::Sprite* homeButton = nullptr;
+    engine::Sprite* videoButton = nullptr;
+    engine::Sprite* cameraButton = nullptr;
+    engine::Sprite* nextButton = nullptr;
+
+protected:
+    ActivityScene() = default;
+
+    // Wraps a freshly created layer in a new scene (an empty scene if the
+    // layer's set-up failed).
+    static engine::Scene* WrapInScene(engine::Layer* layer);
+    // Runs the set-up of `layer`; on success hands it to the reference
+    // counting, on failure deletes it and returns null.
+    template <typename Screen>
+    static Screen* CreateLayer(Screen* layer) {
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+
+    // --- what each activity supplies ----------------------------------------
+    virtual FrameLayout Layout() const = 0;
+    virtual void CreateContent() {}
+    virtual void CreateAfterTopBar() {}
+    // Return false to report the touch as not taken.
+    virtual bool ContentTouchBegan(bool topBarHit) { return true; }
+    virtual void ContentTouchMoved() {}
+    virtual void ContentTouchEnded() {}
+    // Where the next button leads: by default the loading screen of the
+    // layout's next level, with an interstitial.
+    virtual engine::Scene* NextScene();
+
+    const FrameLayout& layout() const { return layout_; }
+
+private:
+    void CreateTopBar();
+    // Home, video, next, camera: the first hit wins; true when one was hit.
+    bool TopBarTouchBegan();
+    void CameraFlash();
+    void LeaveToLevelScreen();
+    void StoreTouchPoint(engine::Touch* touch);
+
+    FrameLayout layout_;
+};

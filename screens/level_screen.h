@@ -1,0 +1,59 @@
+// The level screen: one activity per page (a picture and its caption), next
+// and previous arrows and a home button. Tapping the picture starts that
+// activity through a loading screen; home and the back key return to the
+// title screen. The home button's opacity is the screen's latch.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+struct Touch;
+}
+
+class LevelScreen : public engine::Layer {
+public:
+    static constexpr int kPageCount = 10;
+
+    static engine::Scene* createScene();
+    static LevelScreen* create();
+    ~LevelScreen() override;
+    bool init() override;
+    void onExit() override;
+
+    virtual bool onTouchBegan(engine::Touch* touch);
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+    virtual void onTouchCancelled(engine::Touch* touch);
+    virtual void onKeyReleased(int keyCode);
+
+    void setTouchRegister();
+    // These switch the whole event dispatcher (all input of the app).
+    void HoldTouchOFF(float seconds);
+    void DisableTouch();
+    void EnableTouch();
+
+    // Shows the current page and sets the arrows' states.
+    void NextPreviousMethod();
+    // Opens the loading screen of the chosen level, without an interstitial.
+    void LevelRedirect();
+
+    engine::Sprite* background = nullptr;
+    std::vector<engine::Sprite*> pictures;
+    std::vector<engine::Sprite*> captions;
+    engine::Sprite* nextArrow = nullptr;
+    engine::Sprite* previousArrow = nullptr;
+    engine::Sprite* homeButton = nullptr;
+    int page = 0;  // page p shows level p + 1
+    engine::Vec2 touchPoint;
+
+protected:
+    LevelScreen() = default;
+
+private:
+    void StoreTouchPoint(engine::Touch* touch);
+    // An arrow reacts while it runs only its wobble and is not dimmed.
+    bool ArrowReacts(engine::Sprite* arrow) const;
+};

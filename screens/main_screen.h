@@ -1,0 +1,59 @@
+// The title screen: an animated title and play button, three corner buttons
+// (more apps, share, sound) and a flower effect that a tap on the title sets
+// off. Play leads to the level screen; the back key asks the host for its
+// exit dialog. The play button's opacity is the screen's latch (255 idle,
+// 254 busy); the title's own opacity is the title's latch.
+#pragma once
+
+#include "engine/core/geometry.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+class ParticleSystem;
+struct Touch;
+}  // namespace engine
+
+class MainScreen : public engine::Layer {
+public:
+    static engine::Scene* createScene();
+    static MainScreen* create();
+    ~MainScreen() override;
+    bool init() override;
+    void onExit() override;
+
+    virtual bool onTouchBegan(engine::Touch* touch);
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+    virtual void onTouchCancelled(engine::Touch* touch);
+    virtual void onKeyReleased(int keyCode);
+
+    void setTouchRegister();
+    // These switch the whole event dispatcher (all input of the app).
+    void HoldTouchOFF(float seconds);
+    void DisableTouch();
+    void EnableTouch();
+
+    // The title's tap effect: a sound, the flower fall and a coloured burst
+    // travelling a loop around the title.
+    void ParticlePos();
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* title = nullptr;
+    engine::Sprite* playButton = nullptr;
+    engine::Sprite* moreAppsButton = nullptr;
+    engine::Sprite* shareButton = nullptr;
+    engine::Sprite* soundButton = nullptr;
+    engine::Sprite* rays = nullptr;
+    engine::ParticleSystem* flowerParticle = nullptr;
+    engine::Vec2 touchPoint;
+
+protected:
+    MainScreen() = default;
+
+private:
+    void StoreTouchPoint(engine::Touch* touch);
+    void ShareScreen();
+    void ToggleSound();
+    // Closes the latch and reopens it after `seconds`.
+    void BusyFor(float seconds);
+};
