@@ -1,0 +1,78 @@
+#include "app/game_application.h"
+
+#include "app/game_state.h"
+#include "engine/app/director.h"
+#include "screens/loading_screen.h"
+
+using engine::director;
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() {
+    // The audio engine goes with the application object.
+    director().audio().reset();
+}
+
+engine::GLContextAttrs GameApplication::glContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    attrs.multisamplingCount = 0;
+    return attrs;
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    engine::Director& dir = director();
+    engine::View* view = dir.getView();
+    if (!view) {
+        view = dir.createView("saffronjoyfulday");
+        dir.setView(view);
+    }
+
+    isIphone5 = true;
+    dir.setDisplayStats(false);
+    dir.setProjection2D();
+    dir.setAnimationInterval(1.0 / 60);
+
+    // Only a strictly wider window is landscape; the design is stretched to
+    // the whole window (exact fit).
+    const engine::Size frame = view ? view->frameSize() : engine::Size{1024, 768};
+    if (frame.width > frame.height) {
+        dir.setDesignResolution(1024, 768);
+    } else {
+        dir.setDesignResolution(768, 1024);
+    }
+
+    // Shared with the host, which may overwrite it; the game never reads it.
+    dir.store().setFloatForKey("AdScaleRatio", 1.0f);
+    dir.store().flush();
+
+    dir.audio().playBackgroundMusic("music.mp3", true);
+
+    dir.runWithScene(LoadingScreen::createScene(0, false));
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director& dir = director();
+    dir.pause();
+    dir.audio().pauseBackgroundMusic();
+    dir.audio().pauseAllEffects();
+    dir.audio().setBackgroundMusicVolume(kSilentVolume);
+    dir.audio().setEffectsVolume(kSilentVolume);
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director& dir = director();
+    dir.resume();
+    dir.audio().resumeBackgroundMusic();
+    dir.audio().resumeAllEffects();
+    if (Music == 1) {
+        dir.audio().setBackgroundMusicVolume(1.0f);
+        dir.audio().setEffectsVolume(1.0f);
+    }
+}

@@ -1,0 +1,109 @@
+#include "bridge/bridge_class.h"
+
+#include "app/game_state.h"
+#include "engine/app/application.h"
+#include "engine/app/director.h"
+#include "engine/core/event_log.h"
+#include "engine/core/files.h"
+#include "engine/host/host_calls.h"
+#include "engine/render/render_canvas.h"
+#include "engine/scene/node.h"
+
+using engine::director;
+
+namespace {
+
+// A host call: the method is looked up by name and signature in the host
+// class; one that cannot be found makes the call a no-op.
+void CallHost(const char* method) {
+    if (engine::HostCalls* host = engine::hostCalls()) host->callStaticVoid(AppActivityClassName, method, "()V");
+}
+
+void CallHostWithString(const char* method, const std::string& argument) {
+    if (engine::HostCalls* host = engine::hostCalls())
+        host->callStaticVoidWithString(AppActivityClassName, method, "(Ljava/lang/String;)V", argument);
+}
+
+void StoreFlag(const char* key, bool value) {
+    director().store().setBoolForKey(key, value);
+    director().store().flush();
+}
+
+bool ReadFlag(const char* key) { return director().store().getBoolForKey(key, false); }
+
+}  // namespace
+
+void BridgeClass::requestBannerAd() { CallHost("requestBannerAd"); }
+
+void BridgeClass::showBannerAd() { CallHost("showBannerAd"); }
+
+void BridgeClass::hideBannerAd() { CallHost("hideBannerAd"); }
+
+void BridgeClass::requestFullScreenAd() {
+    StoreFlag(kFullScreenAdStatusKey, false);
+    CallHost("requestNewInterstitial");
+}
+
+void BridgeClass::showFullScreenAd() { CallHost("ShowFullScreenAd"); }
+
+bool BridgeClass::checkFullScreenAdStatus() { return ReadFlag(kFullScreenAdStatusKey); }
+
+void BridgeClass::requestRewardedVideo() {
+    StoreFlag(kRewardedVideoAdStatusKey, false);
+    CallHost("requestNewRewardedVideo");
+}
+
+void BridgeClass::showRewardedVideo() {
+    StoreFlag(kVideoClosedKey, false);
+    StoreFlag(kVideoCompletedKey, false);
+    CallHost("ShowRewardedVideo");
+}
+
+bool BridgeClass::checkRewardedVideoAdStatus() { return ReadFlag(kRewardedVideoAdStatusKey); }
+
+void BridgeClass::setRewardedVideoClosed() { StoreFlag(kVideoClosedKey, true); }
+
+void BridgeClass::setRewardedVideoCompleted() { StoreFlag(kVideoCompletedKey, true); }
+
+bool BridgeClass::checkRewardedVideoClosed() { return ReadFlag(kVideoClosedKey); }
+
+bool BridgeClass::checkRewardedVideoCompleted() { return ReadFlag(kVideoCompletedKey); }
+
+void BridgeClass::shareImage() {
+    const engine::Size design = director().getDesignSize();
+    const int width = static_cast<int>(design.width);
+    const int height = static_cast<int>(design.height);
+    engine::RenderCanvas canvas(width, height);
+
+    // The picture shows the whole screen unfitted vertically; the scene's
+    // own scale comes back afterwards.
+    engine::Scene* scene = director().getRunningScene();
+    const float savedScaleY = scene ? scene->getScaleY() : 1.0f;
+    if (scene) scene->setScaleY(1.0f);
+    canvas.begin();
+    if (scene) canvas.visit(scene);
+    canvas.end();
+    if (scene) scene->setScaleY(savedScaleY);
+
+    const std::string path = engine::FileSystem::instance().writableDirectory() + kSharedPictureName;
+    canvas.saveToFile(path);
+    engine::eventLog().eventf("log %s", path.c_str());
+    // A failed save still asks the host to share; what it shares is its matter.
+    CallHost("openShare");
+}
+
+void BridgeClass::saveToGallary(std::string path) { CallHostWithString("saveToGallary", path); }
+
+void BridgeClass::moreApps() { CallHost("moreApps"); }
+
+void BridgeClass::rateUs() { CallHost("RateUs"); }
+
+void BridgeClass::privacyPolicy() {
+    const char* url = JOYFUL_PRIVACY_URL;
+    if (url[0] == '\0') return;
+    if (engine::Application* app = engine::Application::getInstance()) app->openURL(url);
+}
+
+void BridgeClass::exitGamePopup() { CallHost("exitGamePopup"); }
+
+void BridgeClass::exitGameAdPopup() { CallHost("exitGameAdPopup"); }
