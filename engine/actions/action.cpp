@@ -42,13 +42,23 @@ void Action::adopt(Action* child) {
 void PositionAction::start(Node* target) {
     Action::start(target);
     startPosition_ = target->getPosition();
-    lastDisplacement_ = {};
+    baseX_ = startPosition_.x;
+    baseY_ = startPosition_.y;
+    lastSet_ = startPosition_;
 }
 
 void PositionAction::update(float t) {
+    // Whatever moved the node since our last step (another position action,
+    // or a position set by hand) moves the base our path is measured from.
+    // Keeping the base instead of adding per-frame steps lets a lone move
+    // land exactly on its target.
+    Vec2 current = target_->getPosition();
+    baseX_ += static_cast<double>(current.x) - lastSet_.x;
+    baseY_ += static_cast<double>(current.y) - lastSet_.y;
     Vec2 displacement = path(t);
-    target_->setPosition(target_->getPosition() + (displacement - lastDisplacement_));
-    lastDisplacement_ = displacement;
+    Vec2 next{static_cast<float>(baseX_ + displacement.x), static_cast<float>(baseY_ + displacement.y)};
+    target_->setPosition(next);
+    lastSet_ = next;
 }
 
 MoveBy* MoveBy::create(float duration, Vec2 delta) {

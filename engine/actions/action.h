@@ -67,7 +67,8 @@ protected:
     Vec2 startPosition_;
 
 private:
-    Vec2 lastDisplacement_;
+    double baseX_ = 0, baseY_ = 0;
+    Vec2 lastSet_;
 };
 
 class MoveBy : public PositionAction {

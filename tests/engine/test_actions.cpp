@@ -75,6 +75,19 @@ TEST_F(ActionTest, PositionActionsAddUpAndKeepHandSetPositions) {
     EXPECT_NEAR(m->getPositionY(), 10, 1e-2);
 }
 
+TEST_F(ActionTest, ALoneMoveLandsExactlyOnItsTarget) {
+    Node* n = node();
+    n->setPosition(1300, 0);
+    n->runAction(MoveTo::create(1, {0, 0}));
+    frames(60);
+    EXPECT_EQ(n->getPositionX(), 0.0f);
+    Node* m = node();
+    m->setPosition(0.1f, 7.3f);
+    m->runAction(MoveBy::create(0.7f, {333.3f, -97.1f}));
+    frames(42);
+    EXPECT_EQ(m->getPositionX(), static_cast<float>(0.1f + double(333.3f)));
+}
+
 TEST_F(ActionTest, LaterScaleActionWinsEachFrame) {
     Node* n = node();
     n->runAction(ScaleTo::create(1, 5));
