@@ -2,14 +2,18 @@
 # run_script.sh GAME SCRIPT WORKDIR ASSETS
 # Replays SCRIPT headless and checks that the log holds every line of the
 # matching .expect file, in order (each expect line is a fixed substring; a
-# line starting with "!" must not appear anywhere in the log).
+# line starting with "!" must not appear anywhere in the log). A NAME.options
+# file beside the script adds its words to the command line (such as
+# "--window 768x1024" for a portrait run).
 set -u
 game="$1"; script="$2"; work="$3"; assets="$4"
 expect="${script%.txt}.expect"
+options=()
+if [ -f "${script%.txt}.options" ]; then read -r -a options < "${script%.txt}.options"; fi
 rm -rf "$work"; mkdir -p "$work/data"
 cd "$work"
-"$game" --headless --seed 1 --assets "$assets" --data-dir "$work/data" --script "$script" --log "$work/log.txt" \
-  > "$work/stdout.txt" 2> "$work/stderr.txt"
+"$game" --headless --seed 1 --assets "$assets" --data-dir "$work/data" "${options[@]}" --script "$script" \
+  --log "$work/log.txt" > "$work/stdout.txt" 2> "$work/stderr.txt"
 status=$?
 if [ $status -ne 0 ]; then
   echo "replay exited with status $status"; cat "$work/stderr.txt"; tail -20 "$work/log.txt"; exit 1
