@@ -5,8 +5,12 @@
 #include "ceremony/mandap_decoration.h"
 #include "engine/scene/node.h"
 #include "rituals/ganesh_sthapan_view1.h"
+#include "rituals/grah_pravesh.h"
+#include "rituals/wedding_view.h"
 #include "styling/dressup_view.h"
 #include "styling/makeup_view.h"
+#include "styling/men_dressup.h"
+#include "styling/photo_shoot.h"
 
 #if __has_include("screens/main_screen.h")
 #include "screens/main_screen.h"
@@ -28,10 +32,10 @@ engine::Scene* CreateLevelScene(int level) {
         case 4: return GaneshSthapanView1::createScene();  // continues to stages 2 and 3
         case 5: return MakeupView::createScene();
         case 6: return DressupView::createScene();
-        // 7: MenDressup, not built yet.
-        // 8: PhotoShoot, not built yet.
-        // 9: WeddingView, not built yet.
-        // 10: GrahPravesh, not built yet.
+        case 7: return MenDressup::createScene();
+        case 8: return PhotoShoot::createScene();
+        case 9: return WeddingView::createScene();
+        case 10: return GrahPravesh::createScene();
 #ifdef JOYFUL_HAS_LEVEL_SCREEN
         case 20: return LevelScreen::createScene();
 #endif
