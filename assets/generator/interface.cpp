@@ -1,0 +1,87 @@
+// Buttons, arrows and panel boards shared by the screens, and the loading
+// screen.
+#include <cmath>
+
+#include "art.h"
+#include "registry.h"
+
+namespace gen {
+
+namespace {
+
+// A 90 x 90 round button with an icon drawn by `icon` at the centre.
+template <typename F>
+void roundButton(const std::string& name, Col colour, F icon) {
+    picture(name, 90, 90, [colour, icon](Canvas& c) {
+        buttonBase(c, 45, 46, 41, colour);
+        icon(c);
+    });
+}
+
+void loadingBackground(Canvas& c) {
+    const float w = 1024, h = 1024;
+    c.fill(Path().rect(0, 0, w, h), Paint::radial({512, 560}, 760, rgb(0xffd36b), rgb(0xe8651a)));
+    for (int i = 0; i < 3; ++i) {
+        float r = 250.0f + i * 110;
+        c.ring(512, 600, r, 10, withAlpha(rgb(0xfff2c0), 0.35f - i * 0.08f));
+    }
+    rangoli(c, 512, 600, 200, {rgb(0xd81b60, 0.5f), rgb(0xffffff, 0.5f), rgb(0x7b1fa2, 0.5f), rgb(0xffeb3b, 0.6f)}, 12);
+    // Marigold strings along the top, diyas along the bottom.
+    for (int i = 0; i < 9; ++i) {
+        float x = 60 + i * 113.0f;
+        flowerString(c, droop({x - 56, 1000}, {x + 56, 1000}, 28, 10), 18, 11, {rgb(0xff9800), rgb(0xffd000)});
+        flowerString(c, {{x - 56, 1000}, {x - 56, 900}}, 18, 9, {rgb(0xff9800), rgb(0xffd000)});
+    }
+    for (int i = 0; i < 7; ++i) diya(c, 130 + i * 127.0f, 150, 70);
+    label(c, "Saffron Joyful Day", 512, 610, 58, rgb(0xfff8e0), rgb(0x8a2a00));
+}
+
+}  // namespace
+
+void addInterfacePictures() {
+    setGroup("interface");
+    roundButton("setting_Menu.png", rgb(0xff8f00), [](Canvas& c) { houseIcon(c, 45, 44, 48, kWhite); });
+    roundButton("home.png", rgb(0x1e88e5), [](Canvas& c) { houseIcon(c, 45, 44, 48, kWhite); });
+    roundButton("video ads.png", rgb(0x8e24aa), [](Canvas& c) {
+        playIcon(c, 42, 50, 40, kWhite);
+        label(c, "AD", 45, 20, 16, rgb(0xffeb3b));
+    });
+    roundButton("Setting_Camera.png", rgb(0x00897b), [](Canvas& c) { cameraIcon(c, 45, 45, 52, kWhite); });
+    roundButton("setting_next.png", rgb(0x43a047), [](Canvas& c) { arrowRight(c, 47, 45, 50, 46, kWhite, rgb(0x1b5e20)); });
+    roundButton("more apps.png", rgb(0xd81b60), [](Canvas& c) { gridIcon(c, 45, 45, 46, kWhite); });
+    roundButton("share.png", rgb(0x3949ab), [](Canvas& c) { shareIcon(c, 45, 45, 50, kWhite); });
+    roundButton("Sound-On.png", rgb(0x43a047), [](Canvas& c) { speakerIcon(c, 45, 45, 54, kWhite, true); });
+    roundButton("Sound-OFF.png", rgb(0x757575), [](Canvas& c) { speakerIcon(c, 45, 45, 54, kWhite, false); });
+    roundButton("Photoshoot Next.png", rgb(0xf4511e), [](Canvas& c) {
+        pictureIcon(c, 42, 48, 46, kWhite);
+        arrowRight(c, 64, 24, 26, 22, rgb(0xffeb3b), rgb(0x8a3a00));
+    });
+
+    picture("Panel_Next.png", 80, 80, [](Canvas& c) { arrowRight(c, 40, 40, 70, 64, rgb(0xffb300), rgb(0x7a3a00)); });
+    picture("LevelNext.png", 130, 130, [](Canvas& c) {
+        buttonBase(c, 65, 66, 60, rgb(0x43a047));
+        arrowRight(c, 68, 65, 78, 70, rgb(0xfff59d), rgb(0x1b5e20));
+    });
+
+    // The bottom panel: a board whose lower edge runs off the screen.
+    picture("Panel.png", 1024, 250, [](Canvas& c) {
+        board(c, 4, -60, 1020, 242, 46, rgb(0x8e1b3a), rgb(0xf2b632));
+        for (int i = 0; i < 12; ++i) marigold(c, 60 + i * 82.0f, 232, 11, i % 2 ? rgb(0xff9800) : rgb(0xffd000));
+    });
+    picture("side panel.png", 250, 840, [](Canvas& c) { board(c, 4, 4, 246, 836, 36, rgb(0x00796b), rgb(0xf2b632)); });
+    picture("Makeup_panel.png", 160, 740, [](Canvas& c) { board(c, 4, 4, 156, 736, 30, rgb(0xc2185b), rgb(0xf8d36a)); });
+    picture("GP_panel.png", 230, 470, [](Canvas& c) {
+        board(c, 4, 4, 226, 466, 30, rgb(0x8d5a2b), rgb(0xf2b632));
+        label(c, "Welcome", 115, 446, 20, rgb(0xfff3c4), rgb(0x5a2a00));
+    });
+
+    setGroup("loading");
+    picture("LoadingScreen.png", 1024, 1024, loadingBackground);
+    picture("LoadingText.png", 210, 56, [](Canvas& c) { label(c, "Loading", 105, 28, 44, kWhite, rgb(0x8a2a00)); });
+    picture("LoadingTextDot.png", 14, 14, [](Canvas& c) {
+        c.circle(7, 7, 6, rgb(0x8a2a00));
+        c.circle(7, 7, 4.5f, kWhite);
+    });
+}
+
+}  // namespace gen

@@ -1,0 +1,131 @@
+// joyful_assetgen: draws every placeholder picture, writes the particle
+// property lists and synthesises the sounds into one assets directory, and
+// draws contact sheets for reviewers. Same inputs give byte-identical files.
+//
+//   joyful_assetgen --out DIR --font FILE --bold-font FILE [--sheet DIR]
+//                   [--work DIR] [--lame PROGRAM] [--no-sounds] [--only TEXT]
+//
+// --work holds intermediate files (WAV sounds, embedded-only pictures);
+// it defaults to DIR.work beside the output.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "canvas.h"
+#include "outputs.h"
+#include "registry.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: joyful_assetgen --out DIR --font FILE --bold-font FILE [--sheet DIR] [--work DIR]\n"
+                 "                       [--lame PROGRAM] [--no-sounds] [--only TEXT]\n");
+    return 2;
+}
+
+bool makeDir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out, sheetDir, work, lame = "lame", font, boldFont, only;
+    bool sounds = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= argc) return false;
+            target = argv[++i];
+            return true;
+        };
+        bool ok = true;
+        if (arg == "--out") ok = value(out);
+        else if (arg == "--sheet") ok = value(sheetDir);
+        else if (arg == "--work") ok = value(work);
+        else if (arg == "--lame") ok = value(lame);
+        else if (arg == "--font") ok = value(font);
+        else if (arg == "--bold-font") ok = value(boldFont);
+        else if (arg == "--only") ok = value(only);
+        else if (arg == "--no-sounds") sounds = false;
+        else ok = false;
+        if (!ok) return usage();
+    }
+    if (out.empty() || font.empty() || boldFont.empty()) return usage();
+    if (work.empty()) work = out + ".work";
+    if (!makeDir(out) || !makeDir(work) || (!sheetDir.empty() && !makeDir(sheetDir))) {
+        std::fprintf(stderr, "joyful_assetgen: cannot create the output directories\n");
+        return 1;
+    }
+    if (!sheetDir.empty()) {
+        // Sheets from an earlier run may no longer exist under the same numbers.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(sheetDir, ec))
+            if (entry.path().extension() == ".png") std::filesystem::remove(entry.path(), ec);
+    }
+    if (!gen::initFonts(font, boldFont)) {
+        std::fprintf(stderr, "joyful_assetgen: cannot open the fonts %s, %s\n", font.c_str(), boldFont.c_str());
+        return 1;
+    }
+
+    gen::addInterfacePictures();
+    gen::addScreenPictures();
+    gen::addBridePictures();
+    gen::addGroomPictures();
+    gen::addStylingPictures();
+    gen::addCeremonyPictures();
+    gen::addRitualPictures();
+    gen::addParticleTextures();
+
+    gen::ContactSheet sheet;
+    int written = 0;
+    for (const gen::Picture& pic : gen::pictures()) {
+        if (!only.empty() && pic.name.find(only) == std::string::npos) continue;
+        gen::Canvas canvas(pic.width, pic.height);
+        if (pic.sceneFrame) canvas.setTransform(gen::Xf::translate(pic.width / 2.0f - pic.centreX, pic.height / 2.0f - pic.centreY));
+        pic.draw(canvas);
+        SDL_Surface* surface = canvas.toSurface();
+        if (!gen::savePng(surface, (pic.embeddedOnly ? work : out) + "/" + pic.name)) {
+            std::fprintf(stderr, "joyful_assetgen: cannot write %s: %s\n", pic.name.c_str(), SDL_GetError());
+            SDL_FreeSurface(surface);
+            return 1;
+        }
+        if (pic.embeddedOnly) {
+            // A file of that name beside the property list would be taken instead.
+            std::error_code ec;
+            std::filesystem::remove(out + "/" + pic.name, ec);
+        }
+        if (!sheetDir.empty()) sheet.add(pic.group, pic.name, surface);
+        SDL_FreeSurface(surface);
+        ++written;
+    }
+
+    std::string error;
+    if (only.empty()) {
+        if (!gen::writeParticleFiles(out, work, error)) {
+            std::fprintf(stderr, "joyful_assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        if (sounds && !gen::writeSounds(out, work, lame, error)) {
+            std::fprintf(stderr, "joyful_assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!sheetDir.empty() && only.empty() && !gen::writePreviews(out, sheetDir, error)) {
+        std::fprintf(stderr, "joyful_assetgen: %s\n", error.c_str());
+        return 1;
+    }
+    if (!sheetDir.empty() && !sheet.write(sheetDir, error)) {
+        std::fprintf(stderr, "joyful_assetgen: %s\n", error.c_str());
+        return 1;
+    }
+    gen::closeFonts();
+    std::printf("joyful_assetgen: %d pictures in %s\n", written, out.c_str());
+    return 0;
+}
