@@ -468,14 +468,16 @@ void addCeremonyPictures() {
 
     layer("H_girl.png", 360, 840, 373, 612, [](Canvas& c) { haldiGirl(c); });
     layer("H_haldi.png", 340, 800, 386, 601, [](Canvas& c) { haldiPatches(c); });
-    picture("brush.png", 60, 60, [](Canvas& c) { glow(c, 30, 30, 29, rgb(0xffffff)); });
+    // The leaf and the probe are large enough that the leaf reaches the
+    // bride's head in both orientations.
+    picture("brush.png", 100, 100, [](Canvas& c) { glow(c, 50, 50, 49, rgb(0xffffff)); });
     picture("H_PanelLeaf.png", 150, 110, [](Canvas& c) {
         c.ellipse(75, 30, 66, 20, rgb(0x5d4037, 0.35f));
         leaf(c, {20, 30}, {135, 80}, 60, rgb(0x43a047));
     });
-    picture("H_lefe.png", 130, 170, [](Canvas& c) {
-        leaf(c, {65, 12}, {65, 160}, 80, rgb(0x43a047));
-        c.ellipse(65, 110, 22, 30, rgb(0xffb300, 0.9f));
+    picture("H_lefe.png", 150, 300, [](Canvas& c) {
+        leaf(c, {75, 14}, {75, 288}, 110, rgb(0x43a047));
+        c.ellipse(75, 190, 28, 52, rgb(0xffb300, 0.9f));
     });
     auto sponge = [](Canvas& c, bool stained) {
         c.ellipse(75, 22, 66, 14, rgb(0x5d4037, 0.3f));

@@ -32,8 +32,10 @@ void EventLog::eventf(const char* format, ...) {
     event(buffer);
 }
 
-void EventLog::missing(const std::string& file) {
-    if (missingReported_.insert(file).second) event("missing " + file);
+bool EventLog::missing(const std::string& file) {
+    if (!missingReported_.insert(file).second) return false;
+    event("missing " + file);
+    return true;
 }
 
 std::string formatNumber(double value) {

@@ -24,8 +24,9 @@ public:
     void event(const std::string& text);
     void eventf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // "missing FILE", at most once per file and run.
-    void missing(const std::string& file);
+    // "missing FILE", at most once per file and run; true when this call
+    // reported it.
+    bool missing(const std::string& file);
     void resetMissing() { missingReported_.clear(); }
 
     // Lines kept in memory when capture is on (tests).

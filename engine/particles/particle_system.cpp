@@ -45,7 +45,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     EmitterConfig config;
     std::string error, warning;
     if (!loadEmitterConfig(bytes, config, error, warning)) {
-        eventLog().event("log particles " + plistFile + ": " + error);
+        // An unreadable file counts as missing; the reason goes with the
+        // first report only.
+        if (eventLog().missing(plistFile)) eventLog().event("log particles " + plistFile + ": " + error);
         return system;
     }
     if (!warning.empty()) eventLog().event("log particles " + plistFile + ": " + warning);
