@@ -12,6 +12,7 @@
 #include "app/game_application.h"
 #include "desktop/desktop_host.h"
 #include "desktop/replay.h"
+#include "desktop/showcase.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
@@ -154,6 +155,8 @@ int joyfulMain(const std::vector<std::string>& args) {
         return 0;
     }
     if (options.checkAssets) return checkAssets(options);
+    if (!options.screenshotsDir.empty()) return runGallery(options);
+    if (options.demo) return runDemo(options);
 
     std::vector<Command> script;
     if (!options.scriptFile.empty()) {

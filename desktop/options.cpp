@@ -89,6 +89,12 @@ const std::vector<OptionSpec>& optionTable() {
          }},
         {"--check-assets", "", "list every asset the game can ask for that is missing; exit 1 if any",
          [](Options& o, const std::string&, std::string&) { o.checkAssets = true; return true; }},
+        {"--demo", "", "play the built-in playthrough; headless, save every completed scene",
+         [](Options& o, const std::string&, std::string&) { o.demo = true; return true; }},
+        {"--demo-shots", "DIR", "where the headless demo saves its pictures (default: the data dir)",
+         [](Options& o, const std::string& v, std::string&) { o.demoShotsDir = v; return true; }},
+        {"--screenshots", "DIR", "save every screen at its start and end, both orientations, and DIR/index.html",
+         [](Options& o, const std::string& v, std::string&) { o.screenshotsDir = v; return true; }},
         {"--help", "", "this text",
          [](Options& o, const std::string&, std::string&) { o.help = true; return true; }},
     };

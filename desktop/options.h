@@ -27,6 +27,9 @@ struct Options {
     double videoDelay = 1.0;         // seconds, or kNever
     bool checkAssets = false;
     bool help = false;
+    bool demo = false;            // play the built-in playthrough
+    std::string demoShotsDir;     // headless demo pictures (default: data dir)
+    std::string screenshotsDir;   // store gallery destination (empty: none)
 };
 
 // Defaults: the assets built with the game and the user's data directory.

@@ -1,0 +1,151 @@
+#include "desktop/showcase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/game_state.h"
+#include "desktop/game_runner.h"
+#include "desktop/playthrough_scripts.h"
+#include "desktop/script.h"
+#include "engine/core/files.h"
+
+namespace desktop {
+
+const std::string& PlaythroughScript(bool landscape) {
+    static const std::string landscapeText = kPlaythroughLandscape;
+    static const std::string portraitText = kPlaythroughPortrait;
+    return landscape ? landscapeText : portraitText;
+}
+
+std::string PreparePlaythrough(const std::string& script, const std::string& shotsDir, bool keepStart,
+                               bool keepDone) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("shot {SHOTS}/", 0) == 0) {
+            const bool isStart = line.find("-start.png") != std::string::npos;
+            if ((isStart && !keepStart) || (!isStart && !keepDone)) {
+                out << "\n";  // keep the line numbers of the original
+                continue;
+            }
+            line = "shot " + shotsDir + line.substr(std::string("shot {SHOTS}").size());
+        }
+        out << line << "\n";
+    }
+    return out.str();
+}
+
+namespace {
+
+int playScript(const Options& options, const std::string& text) {
+    std::vector<Command> script;
+    ScriptError error;
+    if (!parseScript(text, script, error)) {
+        std::fprintf(stderr, "built-in playthrough: %s\n", error.describe().c_str());
+        return kUsageExit;
+    }
+    return runGame(options, &script);
+}
+
+std::string htmlEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int runDemo(const Options& options) {
+    const bool landscape = options.window.width > options.window.height;
+    if (!options.headless) return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), "", false, false));
+    std::string dir = options.demoShotsDir.empty() ? engine::FileSystem::instance().writableDirectory() : options.demoShotsDir;
+    if (dir.empty()) dir = options.dataDir + "/demo-shots";
+    if (!engine::makeDirectories(dir)) {
+        std::fprintf(stderr, "joyfulday: cannot create '%s'\n", dir.c_str());
+        return kUsageExit;
+    }
+    return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), dir, false, true));
+}
+
+int runGallery(const Options& options) {
+    const std::string& dir = options.screenshotsDir;
+    const struct {
+        const char* name;
+        engine::Size window;
+    } orientations[] = {{"landscape", {1024, 768}}, {"portrait", {768, 1024}}};
+    for (const auto& o : orientations) {
+        const std::string sub = dir + "/" + o.name;
+        if (!engine::makeDirectories(sub)) {
+            std::fprintf(stderr, "joyfulday: cannot create '%s'\n", sub.c_str());
+            return kUsageExit;
+        }
+        Options run = options;
+        run.headless = true;
+        run.window = o.window;
+        if (!run.logSet) {
+            run.logSet = true;
+            run.logFile = sub + "/events.log";
+        }
+        const bool landscape = o.window.width > o.window.height;
+        // Each orientation plays from the state a fresh process starts with:
+        // the first run's choices (and the level screen's page) must not
+        // carry over into the second.
+        ResetGameStateForTests();
+        const int status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true));
+        if (status != 0) return status;
+    }
+    if (!WriteGalleryIndex(dir)) {
+        std::fprintf(stderr, "joyfulday: cannot write '%s/index.html'\n", dir.c_str());
+        return 1;
+    }
+    std::printf("%s/index.html\n", dir.c_str());
+    return 0;
+}
+
+bool WriteGalleryIndex(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> pictures;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".png")
+            pictures.push_back(fs::relative(it->path(), dir, ec).generic_string());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    std::ofstream html(dir + "/index.html");
+    if (!html) return false;
+    html << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+            "<title>Saffron Joyful Day - screenshots</title>\n"
+            "<style>body{font-family:sans-serif;background:#fdf6e3;margin:24px}"
+            "figure{display:inline-block;margin:8px;vertical-align:top;text-align:center}"
+            "img{max-width:320px;max-height:320px;border:1px solid #c9a227}"
+            "figcaption{font-size:13px;max-width:320px;word-wrap:break-word}</style></head><body>\n"
+            "<h1>Saffron Joyful Day</h1>\n<p>Every screen at its start and at its completed state, "
+         << "in landscape and portrait (" << pictures.size() << " pictures).</p>\n";
+    std::string section;
+    for (const std::string& p : pictures) {
+        const std::string folder = p.find('/') == std::string::npos ? "" : p.substr(0, p.find('/'));
+        if (folder != section) {
+            section = folder;
+            html << "<h2>" << htmlEscape(section) << "</h2>\n";
+        }
+        html << "<figure><a href=\"" << htmlEscape(p) << "\"><img src=\"" << htmlEscape(p) << "\" alt=\""
+             << htmlEscape(p) << "\"></a><figcaption>" << htmlEscape(p) << "</figcaption></figure>\n";
+    }
+    html << "</body></html>\n";
+    return static_cast<bool>(html);
+}
+
+}  // namespace desktop

@@ -1,0 +1,34 @@
+// The built-in playthrough: every activity of the chain played as a player
+// would, from launch back to the title screen. It serves the demo (`--demo`:
+// a player watches it; headless it writes a picture of every completed
+// scene) and the store gallery (`--screenshots DIR`: every screen at its
+// start and its completed state in both orientations, with an index page).
+#pragma once
+
+#include <string>
+
+#include "desktop/options.h"
+
+namespace desktop {
+
+// The playthrough script for the orientation; `shot {SHOTS}/NAME-start.png`
+// and `shot {SHOTS}/NAME-done.png` lines mark each scene's two states.
+const std::string& PlaythroughScript(bool landscape);
+
+// The script with {SHOTS} set to `shotsDir`; `keepStart` keeps the start
+// pictures, `keepDone` the completed ones (a dropped shot line is removed).
+std::string PreparePlaythrough(const std::string& script, const std::string& shotsDir, bool keepStart,
+                               bool keepDone);
+
+// --demo: plays the playthrough in the window, or headless with a picture of
+// every completed scene in options.demoShotsDir.
+int runDemo(const Options& options);
+
+// --screenshots DIR: both orientations headless, then DIR/index.html.
+int runGallery(const Options& options);
+
+// Writes an index page showing every PNG of `dir` with its name; true when
+// written.
+bool WriteGalleryIndex(const std::string& dir);
+
+}  // namespace desktop
