@@ -172,7 +172,11 @@ std::string globalsJson() {
 
 std::string storeJson() {
     JsonObject o;
-    for (const auto& [key, value] : engine::director().store().values()) {
+    // A named entry rather than a structured binding: clang 14 cannot
+    // capture bindings in the lambda.
+    for (const auto& entry : engine::director().store().values()) {
+        const std::string& key = entry.first;
+        const auto& value = entry.second;
         std::visit(
             [&](auto v) {
                 if constexpr (std::is_same_v<decltype(v), bool>) o.boolean(key.c_str(), v);

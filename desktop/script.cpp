@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "desktop/numbers.h"
 
@@ -42,17 +43,22 @@ bool readSeconds(const std::string& text, double& out, std::string& error) {
     return true;
 }
 
+// Points are kept as floats: a number beyond their range would become an
+// infinite coordinate, so it does not read as one.
+bool readCoordinate(const std::string& text, float& out, std::string& error) {
+    double value = 0;
+    if (!readDouble(text, value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        error = "'" + text + "' is not a coordinate";
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
 bool readPoint(const std::vector<Word>& words, size_t at, engine::Vec2& out, std::string& error) {
-    double x = 0, y = 0;
-    if (!readDouble(words[at].text, x)) {
-        error = "'" + words[at].text + "' is not a coordinate";
-        return false;
-    }
-    if (!readDouble(words[at + 1].text, y)) {
-        error = "'" + words[at + 1].text + "' is not a coordinate";
-        return false;
-    }
-    out = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+    float x = 0, y = 0;
+    if (!readCoordinate(words[at].text, x, error) || !readCoordinate(words[at + 1].text, y, error)) return false;
+    out = engine::Vec2(x, y);
     return true;
 }
 
@@ -116,7 +122,8 @@ bool parseHost(const std::vector<Word>& words, Command& out, std::string& error)
         return true;
     }
     case HostEntryName::Float:
-        if (!readDouble(arg, out.hostArg)) {
+        // The entry point takes a float: a larger number would arrive infinite.
+        if (!readDouble(arg, out.hostArg) || std::fabs(out.hostArg) > std::numeric_limits<float>::max()) {
             error = "'" + arg + "' is not a number";
             return false;
         }

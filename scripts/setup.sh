@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   lame fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

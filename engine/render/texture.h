@@ -39,8 +39,8 @@ public:
     // The texture of an asset file, or null (reported once) when it is
     // missing or cannot be decoded.
     const Texture* get(const std::string& file);
-    // A texture from encoded bytes (PNG and the other formats the image
-    // loader knows), cached under `key`.
+    // A texture from encoded bytes (PNG, JPEG, GIF or BMP: the formats whose
+    // size is checked before decoding), cached under `key`.
     const Texture* fromMemory(const std::string& key, const std::vector<unsigned char>& bytes);
     // A texture made from RGBA pixels (row 0 at the top; each pixel's bytes
     // in memory order R, G, B, A, as SDL_PIXELFORMAT_RGBA32).
@@ -56,5 +56,10 @@ private:
 
 // Width and height from a PNG header without decoding; false if not a PNG.
 bool pngDimensions(const std::vector<unsigned char>& bytes, int& width, int& height);
+
+enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp };
+// The format and the size a picture's header declares, without decoding;
+// Unknown for data of any other kind. Edges beyond INT_MAX read as INT_MAX.
+PictureFormat pictureDimensions(const std::vector<unsigned char>& bytes, int& width, int& height);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -33,6 +34,82 @@ uint32_t readBigEndian32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
+uint32_t readLittleEndian16(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+
+uint32_t readLittleEndian32(const unsigned char* p) { return readLittleEndian16(p) | (readLittleEndian16(p + 2) << 16); }
+
+int clampedEdge(uint64_t edge) { return edge > uint64_t(INT_MAX) ? INT_MAX : int(edge); }
+
+// Frame size of a JPEG: the first start-of-frame segment, walking the
+// segments strictly from the start (anything else refuses the data).
+bool jpegDimensions(const std::vector<unsigned char>& b, int& width, int& height) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    size_t i = 2;
+    while (i + 2 <= b.size()) {
+        if (b[i] != 0xFF) return false;
+        const unsigned char marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA) return false;  // image data before any frame header
+        if (i + 2 > b.size()) return false;
+        const size_t length = (size_t(b[i]) << 8) | b[i + 1];
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || i + 7 > b.size()) return false;
+            height = int((uint32_t(b[i + 3]) << 8) | b[i + 4]);
+            width = int((uint32_t(b[i + 5]) << 8) | b[i + 6]);
+            return true;
+        }
+        i += length;
+    }
+    return false;
+}
+
+// A GIF: the larger of the logical screen and the first image.
+bool gifDimensions(const std::vector<unsigned char>& b, int& width, int& height) {
+    if (b.size() < 13 || std::memcmp(b.data(), "GIF8", 4) != 0 || (b[4] != '7' && b[4] != '9') || b[5] != 'a')
+        return false;
+    uint32_t w = readLittleEndian16(&b[6]), h = readLittleEndian16(&b[8]);
+    size_t i = 13;
+    if (b[10] & 0x80) i += size_t(3) << ((b[10] & 7) + 1);  // global colour table
+    while (i < b.size()) {
+        if (b[i] == 0x21) {  // extension: label, then sub-blocks up to an empty one
+            i += 2;
+            while (i < b.size() && b[i] != 0) i += size_t(b[i]) + 1;
+            ++i;
+        } else if (b[i] == 0x2C) {  // image descriptor
+            if (i + 9 > b.size()) return false;
+            w = std::max(w, readLittleEndian16(&b[i + 5]));
+            h = std::max(h, readLittleEndian16(&b[i + 7]));
+            width = int(w);
+            height = int(h);
+            return true;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A Windows or OS/2 bitmap; a negative height means rows run top down.
+bool bmpDimensions(const std::vector<unsigned char>& b, int& width, int& height) {
+    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
+    if (readLittleEndian32(&b[14]) == 12) {
+        width = int(readLittleEndian16(&b[18]));
+        height = int(readLittleEndian16(&b[20]));
+        return true;
+    }
+    const int64_t w = int32_t(readLittleEndian32(&b[18])), h = int32_t(readLittleEndian32(&b[22]));
+    width = clampedEdge(uint64_t(w < 0 ? -w : w));
+    height = clampedEdge(uint64_t(h < 0 ? -h : h));
+    return true;
+}
+
 }  // namespace
 
 Texture::~Texture() {
@@ -53,23 +130,45 @@ bool pngDimensions(const std::vector<unsigned char>& bytes, int& width, int& hei
     return true;
 }
 
+PictureFormat pictureDimensions(const std::vector<unsigned char>& bytes, int& width, int& height) {
+    if (pngDimensions(bytes, width, height)) return PictureFormat::Png;
+    if (jpegDimensions(bytes, width, height)) return PictureFormat::Jpeg;
+    if (gifDimensions(bytes, width, height)) return PictureFormat::Gif;
+    if (bmpDimensions(bytes, width, height)) return PictureFormat::Bmp;
+    return PictureFormat::Unknown;
+}
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
 }
 
 const Texture* TextureCache::decode(const std::string& key, const std::vector<unsigned char>& bytes) {
-    if (bytes.empty()) return nullptr;
+    if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return nullptr;
+    // Decoders allocate the whole picture as soon as they have read its
+    // header, so the size is checked first, and only formats whose size can
+    // be read beforehand are decoded, each by its own loader (the image
+    // library's guess of the format could pick one that is not checked).
     int headerWidth = 0, headerHeight = 0;
-    if (pngDimensions(bytes, headerWidth, headerHeight) && tooLarge(headerWidth, headerHeight)) {
+    const PictureFormat format = pictureDimensions(bytes, headerWidth, headerHeight);
+    if (format == PictureFormat::Unknown || headerWidth <= 0 || headerHeight <= 0) return nullptr;
+    if (tooLarge(headerWidth, headerHeight)) {
         logRefused(key, headerWidth, headerHeight);
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!stream) return nullptr;
-    SDL_Surface* loaded = IMG_Load_RW(stream, 1);
+    SDL_Surface* loaded = nullptr;
+    switch (format) {
+    case PictureFormat::Png: loaded = IMG_LoadPNG_RW(stream); break;
+    case PictureFormat::Jpeg: loaded = IMG_LoadJPG_RW(stream); break;
+    case PictureFormat::Gif: loaded = IMG_LoadGIF_RW(stream); break;
+    case PictureFormat::Bmp: loaded = IMG_LoadBMP_RW(stream); break;
+    case PictureFormat::Unknown: break;
+    }
+    SDL_RWclose(stream);
     if (!loaded) return nullptr;
-    // Formats without a header check are still bounded after decoding.
+    // Whatever a header said, the decoded picture is bounded too.
     if (tooLarge(loaded->w, loaded->h)) {
         logRefused(key, loaded->w, loaded->h);
         SDL_FreeSurface(loaded);

@@ -1,0 +1,133 @@
+// The fuzz targets' checks, run over their seeds (fuzz/corpus/<target>/) and
+// over every input that once broke them (tests/data/reliability/<target>/),
+// so each problem fuzzing found stays fixed in the ordinary test run.
+#define JOYFUL_FUZZ_CHECKS_THROW
+#include "fuzz/particles_input.h"
+#include "fuzz/script_input.h"
+#include "fuzz/store_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/script.h"
+#include "engine/core/event_log.h"
+#include "engine/core/files.h"
+#include "engine/particles/emitter.h"
+#include "engine/render/texture.h"
+#include "support/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = JOYFUL_TEST_DATA;
+
+std::vector<std::string> inputsOf(const std::string& target) {
+    std::vector<std::string> files;
+    for (const std::string& dir : {kData + "/../../fuzz/corpus/" + target, kData + "/reliability/" + target}) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.is_regular_file()) files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+template <typename Check>
+void replayAll(const std::string& target, Check check) {
+    const std::vector<std::string> files = inputsOf(target);
+    ASSERT_GE(files.size(), 3u) << "the inputs of " << target << " are where they belong";
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(engine::readWholeFile(file, bytes));
+        try {
+            check(bytes.data(), bytes.size());
+        } catch (const fuzzing::Broken& broken) {
+            ADD_FAILURE() << broken.what();
+        }
+    }
+}
+
+std::vector<unsigned char> readData(const std::string& file) {
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(engine::readWholeFile(kData + "/reliability/" + file, bytes)) << file;
+    return bytes;
+}
+
+}  // namespace
+
+TEST(FuzzInputs, ParticleFiles) {
+    replayAll("particles", fuzzing::particles::checkInput);
+    engine::TextureCache::instance().clear();
+}
+
+TEST(FuzzInputs, StoreFiles) {
+    const std::string dir = testsupport::MakeTempDirectory("joyful-fuzz-store-");
+    ASSERT_FALSE(dir.empty());
+    engine::eventLog().setCapture(false);
+    replayAll("store", [&](const uint8_t* data, size_t size) { fuzzing::store::checkInput(data, size, dir); });
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(FuzzInputs, Scripts) { replayAll("script", fuzzing::script::checkInput); }
+
+// Found by fuzzing: a bitmap header inside an effect's picture data claimed
+// 14155776 × 10485760 pixels, and the image library tried to allocate them.
+TEST(FuzzInputs, BitmapClaimingHugeSizeIsRefusedUndecoded) {
+    engine::EmitterConfig config;
+    std::string error, warning;
+    ASSERT_TRUE(engine::loadEmitterConfig(readData("particles/bmp_header_claims_huge_size.plist"), config, error, warning));
+    int width = 0, height = 0;
+    ASSERT_EQ(engine::pictureDimensions(config.textureImageData, width, height), engine::PictureFormat::Bmp);
+    EXPECT_EQ(width, 14155776);
+    EXPECT_EQ(height, 10485760);
+    engine::eventLog().setCapture(true);
+    engine::eventLog().clearCaptured();
+    EXPECT_EQ(engine::TextureCache::instance().fromMemory("found.plist#embedded", config.textureImageData), nullptr);
+    const std::vector<std::string>& lines = engine::eventLog().captured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" log texture found.plist#embedded too large 14155776x10485760, refused"), std::string::npos)
+        << lines[0];
+    engine::eventLog().setCapture(false);
+    engine::TextureCache::instance().clear();
+}
+
+// Found by fuzzing: a coordinate or a host argument beyond the range of a
+// float read as a number and arrived infinite.
+TEST(FuzzInputs, NumbersBeyondTheFloatRangeAreUnreadable) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"wait 1\ntap 1e39 5\n", 2, "'1e39' is not a coordinate"},
+        {"dragl 0 0 3 -4e38 1\n", 1, "'-4e38' is not a coordinate"},
+        {"dragnode a b.png 1 1e300 2\n", 1, "'1e300' is not a coordinate"},
+        {"# scale\nhost callScaleMyView 1e300\n", 2, "'1e300' is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<desktop::Command> commands;
+        desktop::ScriptError error;
+        EXPECT_FALSE(desktop::parseScript(c.script, commands, error));
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_EQ(error.message, c.message);
+    }
+    // The largest float itself still reads.
+    std::vector<desktop::Command> commands;
+    desktop::ScriptError error;
+    ASSERT_TRUE(desktop::parseScript("tap 3.4e38 -3.4e38\nhost callScaleMyView -3.4e38\n", commands, error))
+        << error.describe();
+    EXPECT_FLOAT_EQ(commands[0].a.x, 3.4e38f);
+    EXPECT_FLOAT_EQ(commands[1].hostArg, -3.4e38f);
+
+    std::vector<unsigned char> found = readData("script/coordinate_beyond_float_range.txt");
+    EXPECT_FALSE(desktop::parseScript(std::string(found.begin(), found.end()), commands, error));
+    EXPECT_NE(error.message.find("is not a coordinate"), std::string::npos) << error.describe();
+}
