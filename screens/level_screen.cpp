@@ -17,8 +17,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kRegisterKey = "setTouchRegister";
-constexpr const char* kEnableTouchKey = "EnableTouch";
 constexpr const char* kRedirectKey = "LevelRedirect";
 constexpr uint8_t kActive = 255;
 constexpr uint8_t kDimmed = 150;
@@ -101,42 +99,9 @@ bool LevelScreen::init() {
     if (page > 0) previousArrow->setOpacity(kActive);
     if (page > kPageCount - 2) nextArrow->setOpacity(kDimmed);
 
-    scheduleOnce([this] { setTouchRegister(); }, kRegisterKey, 2.0f);
+    RegisterTouchAfter(2.0f);
     return true;
 }
-
-// A hold must not outlive the screen: the dispatcher switch is app-wide.
-void LevelScreen::onExit() {
-    if (isScheduled(kEnableTouchKey)) {
-        unschedule(kEnableTouchKey);
-        EnableTouch();
-    }
-    Layer::onExit();
-}
-
-void LevelScreen::setTouchRegister() {
-    engine::TouchListener* touch = engine::TouchListener::create();
-    touch->swallowTouches = false;
-    touch->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
-    touch->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
-    touch->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
-    touch->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
-    director().dispatcher().addTouchListener(touch, this);
-
-    engine::KeyboardListener* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
-    director().dispatcher().addKeyboardListener(keys, this);
-}
-
-void LevelScreen::HoldTouchOFF(float seconds) {
-    DisableTouch();
-    unschedule(kEnableTouchKey);
-    scheduleOnce([this] { EnableTouch(); }, kEnableTouchKey, seconds);
-}
-
-void LevelScreen::DisableTouch() { director().dispatcher().setEnabled(false); }
-
-void LevelScreen::EnableTouch() { director().dispatcher().setEnabled(true); }
 
 void LevelScreen::NextPreviousMethod() {
     for (int i = 0; i < kPageCount; ++i) {
@@ -157,8 +122,6 @@ void LevelScreen::NextPreviousMethod() {
 }
 
 void LevelScreen::LevelRedirect() { director().replaceScene(LoadingScreen::createScene(whichLevel, false), 1.0f); }
-
-void LevelScreen::StoreTouchPoint(engine::Touch* touch) { touchPoint = convertToNodeSpace(touch->getLocation()); }
 
 bool LevelScreen::ArrowReacts(engine::Sprite* arrow) const {
     return IsTouchOnNode(arrow, touchPoint) && arrow->getNumberOfRunningActions() == 1 &&
@@ -197,12 +160,6 @@ bool LevelScreen::onTouchBegan(engine::Touch* touch) {
     }
     return true;
 }
-
-void LevelScreen::onTouchMoved(engine::Touch* touch) { StoreTouchPoint(touch); }
-
-void LevelScreen::onTouchEnded(engine::Touch* touch) { StoreTouchPoint(touch); }
-
-void LevelScreen::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
 
 void LevelScreen::onKeyReleased(int keyCode) {
     if (keyCode != engine::kKeyBack || homeButton->getOpacity() != 255) return;

@@ -6,14 +6,11 @@
 
 #include <vector>
 
-#include "engine/core/geometry.h"
 #include "engine/scene/node.h"
+#include "screens/navigation_screen.h"
 
-namespace engine {
-struct Touch;
-}
-
-class LevelScreen : public engine::Layer {
+// Touch registration and the touch hold: see NavigationScreen.
+class LevelScreen : public NavigationScreen {
 public:
     static constexpr int kPageCount = 10;
 
@@ -21,19 +18,9 @@ public:
     static LevelScreen* create();
     ~LevelScreen() override;
     bool init() override;
-    void onExit() override;
 
-    virtual bool onTouchBegan(engine::Touch* touch);
-    virtual void onTouchMoved(engine::Touch* touch);
-    virtual void onTouchEnded(engine::Touch* touch);
-    virtual void onTouchCancelled(engine::Touch* touch);
-    virtual void onKeyReleased(int keyCode);
-
-    void setTouchRegister();
-    // These switch the whole event dispatcher (all input of the app).
-    void HoldTouchOFF(float seconds);
-    void DisableTouch();
-    void EnableTouch();
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onKeyReleased(int keyCode) override;
 
     // Shows the current page and sets the arrows' states.
     void NextPreviousMethod();
@@ -47,13 +34,11 @@ public:
     engine::Sprite* previousArrow = nullptr;
     engine::Sprite* homeButton = nullptr;
     int page = 0;  // page p shows level p + 1
-    engine::Vec2 touchPoint;
 
 protected:
     LevelScreen() = default;
 
 private:
-    void StoreTouchPoint(engine::Touch* touch);
     // An arrow reacts while it runs only its wobble and is not dimmed.
     bool ArrowReacts(engine::Sprite* arrow) const;
 };

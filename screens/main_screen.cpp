@@ -19,8 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kRegisterKey = "setTouchRegister";
-constexpr const char* kEnableTouchKey = "EnableTouch";
 constexpr unsigned int kForGood = 4294967295u;
 
 // A duration in [low, low + width] seconds: r × width / 4294967295 + low,
@@ -138,44 +136,9 @@ bool MainScreen::init() {
     flowerParticle->setSpeed(0.5f);
     flowerParticle->setPosVar({100, 100});
 
-    scheduleOnce([this] { setTouchRegister(); }, kRegisterKey, 2.0f);
+    RegisterTouchAfter(2.0f);
     return true;
 }
-
-// A hold must not outlive the screen: the dispatcher switch is app-wide.
-void MainScreen::onExit() {
-    if (isScheduled(kEnableTouchKey)) {
-        unschedule(kEnableTouchKey);
-        EnableTouch();
-    }
-    Layer::onExit();
-}
-
-void MainScreen::setTouchRegister() {
-    engine::TouchListener* touch = engine::TouchListener::create();
-    touch->swallowTouches = false;
-    touch->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
-    touch->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
-    touch->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
-    touch->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
-    director().dispatcher().addTouchListener(touch, this);
-
-    engine::KeyboardListener* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
-    director().dispatcher().addKeyboardListener(keys, this);
-}
-
-void MainScreen::HoldTouchOFF(float seconds) {
-    DisableTouch();
-    unschedule(kEnableTouchKey);
-    scheduleOnce([this] { EnableTouch(); }, kEnableTouchKey, seconds);
-}
-
-void MainScreen::DisableTouch() { director().dispatcher().setEnabled(false); }
-
-void MainScreen::EnableTouch() { director().dispatcher().setEnabled(true); }
-
-void MainScreen::StoreTouchPoint(engine::Touch* touch) { touchPoint = convertToNodeSpace(touch->getLocation()); }
 
 void MainScreen::BusyFor(float seconds) {
     playButton->setOpacity(254);
@@ -274,12 +237,6 @@ void MainScreen::ParticlePos() {
     burst->setAutoRemoveOnFinish(true);
     burst->runAction(engine::CardinalSplineTo::create(2.0f, points, 1.0f));
 }
-
-void MainScreen::onTouchMoved(engine::Touch* touch) { StoreTouchPoint(touch); }
-
-void MainScreen::onTouchEnded(engine::Touch* touch) { StoreTouchPoint(touch); }
-
-void MainScreen::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
 
 void MainScreen::onKeyReleased(int keyCode) {
     if (keyCode != engine::kKeyBack || playButton->getOpacity() != 255) return;

@@ -5,33 +5,23 @@
 // 254 busy); the title's own opacity is the title's latch.
 #pragma once
 
-#include "engine/core/geometry.h"
 #include "engine/scene/node.h"
+#include "screens/navigation_screen.h"
 
 namespace engine {
 class ParticleSystem;
-struct Touch;
 }  // namespace engine
 
-class MainScreen : public engine::Layer {
+// Touch registration and the touch hold: see NavigationScreen.
+class MainScreen : public NavigationScreen {
 public:
     static engine::Scene* createScene();
     static MainScreen* create();
     ~MainScreen() override;
     bool init() override;
-    void onExit() override;
 
-    virtual bool onTouchBegan(engine::Touch* touch);
-    virtual void onTouchMoved(engine::Touch* touch);
-    virtual void onTouchEnded(engine::Touch* touch);
-    virtual void onTouchCancelled(engine::Touch* touch);
-    virtual void onKeyReleased(int keyCode);
-
-    void setTouchRegister();
-    // These switch the whole event dispatcher (all input of the app).
-    void HoldTouchOFF(float seconds);
-    void DisableTouch();
-    void EnableTouch();
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onKeyReleased(int keyCode) override;
 
     // The title's tap effect: a sound, the flower fall and a coloured burst
     // travelling a loop around the title.
@@ -45,13 +35,11 @@ public:
     engine::Sprite* soundButton = nullptr;
     engine::Sprite* rays = nullptr;
     engine::ParticleSystem* flowerParticle = nullptr;
-    engine::Vec2 touchPoint;
 
 protected:
     MainScreen() = default;
 
 private:
-    void StoreTouchPoint(engine::Touch* touch);
     void ShareScreen();
     void ToggleSound();
     // Closes the latch and reopens it after `seconds`.

@@ -4,11 +4,6 @@
 
 namespace gen {
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-float rad(float degrees) { return degrees * kPi / 180; }
-}  // namespace
-
 uint32_t Rng::next() {
     // xorshift32: tiny, fixed, the same everywhere.
     state_ ^= state_ << 13;
@@ -33,6 +28,11 @@ void outlined(Canvas& c, const Path& path, const Paint& fill, Col line, float wi
 
 void label(Canvas& c, const std::string& text, float x, float y, float size, Col colour, Col outline, bool bold) {
     c.text(text, x, y, size, colour, Align::Centre, bold, std::max(1.0f, size / 9), outline);
+}
+
+void card(Canvas& c, float w, float h, Col accent) {
+    c.roundRect(2, 2, w - 2, h - 2, 16, shade(accent, 0.6f));
+    c.fill(Path().roundRect(6, 6, w - 6, h - 6, 13), Paint::linear({0, 0}, rgb(0xfff6ea), {0, h}, rgb(0xffffff)));
 }
 
 namespace {

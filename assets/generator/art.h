@@ -3,6 +3,7 @@
 // routine draws in the canvas's current local coordinates.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,30 @@
 #include "canvas.h"
 
 namespace gen {
+
+constexpr float kPi = 3.14159265358979f;
+inline float rad(float degrees) { return degrees * kPi / 180; }
+
+// The gold of trims, rims and ornaments in every scene.
+inline const Col kGold = rgb(0xf2c14e);
+inline const Col kGoldDark = rgb(0xa8780a);
+
+// Draws `draw` so that the scene rectangle (x0, y0)-(x1, y1) fits the box
+// (bx0, by0)-(bx1, by1), centred in it.
+template <typename F>
+void fitted(Canvas& c, float x0, float y0, float x1, float y1, float bx0, float by0, float bx1, float by1, F draw) {
+    float s = std::min((bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0));
+    c.push();
+    c.translate((bx0 + bx1) / 2, (by0 + by1) / 2);
+    c.scale(s);
+    c.translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
+    draw();
+    c.pop();
+}
+
+// A w x h panel card: a rounded border in a dark shade of `accent` around
+// a pale paper gradient.
+void card(Canvas& c, float w, float h, Col accent);
 
 // Fixed-seed generator for scattered details (same seed, same picture).
 class Rng {

@@ -12,15 +12,10 @@ namespace gen {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 const Col kSkin = rgb(0xecb48c);
 const Col kSkinShade = rgb(0xd49470);
 const Col kLine = rgb(0x7a4530);
-const Col kGold = rgb(0xf2c14e);
-const Col kGoldDark = rgb(0xa8780a);
 const P kEyeL{311, 614}, kEyeR{494, 614};
-
-float rad(float d) { return d * kPi / 180; }
 
 Col stoneColour(int v) { return variantColour(v, 0.85f, 0.85f); }
 

@@ -10,15 +10,10 @@ namespace gen {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 const Col kSkin = rgb(0xd9a070);
 const Col kSkinShade = rgb(0xbf8658);
 const Col kLine = rgb(0x6a3a22);
-const Col kGold = rgb(0xf2c14e);
-const Col kGoldDark = rgb(0xa8780a);
 const float kAxis = 356;
-
-float rad(float d) { return d * kPi / 180; }
 
 }  // namespace
 
@@ -199,21 +194,10 @@ void groomFull(Canvas& c, const GroomLook& look) {
 
 namespace {
 
-void card(Canvas& c, float w, float h, Col accent) {
+// The groom's thumbnails: a rounder, warmer card than the shared one.
+void groomCard(Canvas& c, float w, float h, Col accent) {
     c.roundRect(2, 2, w - 2, h - 2, 18, shade(accent, 0.6f));
     c.fill(Path().roundRect(6, 6, w - 6, h - 6, 15), Paint::linear({0, 0}, rgb(0xfff8ec), {0, h}, rgb(0xffffff)));
-}
-
-// Draws `draw` so that the scene rectangle (x0, y0)-(x1, y1) fits the box.
-template <typename F>
-void fitted(Canvas& c, float x0, float y0, float x1, float y1, float bx0, float by0, float bx1, float by1, F draw) {
-    float s = std::min((bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0));
-    c.push();
-    c.translate((bx0 + bx1) / 2, (by0 + by1) / 2);
-    c.scale(s);
-    c.translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
-    draw();
-    c.pop();
 }
 
 }  // namespace
@@ -228,14 +212,14 @@ void addGroomPictures() {
         layer(nameOf("MDV_Panel2_UI%d.png", v), 240, 200, 363, 728, [v](Canvas& c) { Badges numbered; groomNeckPiece(c, v); });
         layer(nameOf("MDV_Panel3_UI%d.png", v), 400, 720, 366, 449, [v](Canvas& c) { Badges numbered; groomOutfit(c, v); });
         picture(nameOf("MDV_Panel1_Thumb%d.png", v), 200, 180, [v](Canvas& c) {
-            card(c, 200, 180, variantColour(v));
+            groomCard(c, 200, 180, variantColour(v));
             fitted(c, 240, 740, 500, 1044, 14, 10, 186, 170, [&] {
                 groomFace(c, true);
                 groomTurban(c, v);
             });
         });
         picture(nameOf("MDV_Panel2_Thumb%d.png", v), 200, 180, [v](Canvas& c) {
-            card(c, 200, 180, variantColour(v));
+            groomCard(c, 200, 180, variantColour(v));
             fitted(c, 250, 630, 480, 830, 12, 10, 188, 170, [&] {
                 c.fill(Path().rect(kAxis - 19, 760, kAxis + 19, 830), kSkin);
                 c.fill(Path().poly({{kAxis - 22, 798}, {kAxis - 110, 760}, {kAxis - 110, 630}, {kAxis + 110, 630},
@@ -245,7 +229,7 @@ void addGroomPictures() {
             });
         });
         picture(nameOf("MDV_Panel3_Thumb%d.png", v), 200, 300, [v](Canvas& c) {
-            card(c, 200, 300, variantColour(v));
+            groomCard(c, 200, 300, variantColour(v));
             fitted(c, 166, 89, 566, 975, 10, 10, 190, 290, [&] {
                 groomFace(c, false);
                 groomOutfit(c, v);
@@ -255,7 +239,7 @@ void addGroomPictures() {
     const char* names[3] = {"Safa", "Mala", "Sherwani"};
     for (int k = 1; k <= 3; ++k) {
         picture(nameOf("MDV_Panel_item_%d.png", k), 200, 150, [k, names](Canvas& c) {
-            card(c, 200, 150, rgb(0xc0392b));
+            groomCard(c, 200, 150, rgb(0xc0392b));
             if (k == 1) fitted(c, 240, 740, 500, 1044, 40, 34, 160, 146, [&] { groomFace(c, true); groomTurban(c, 3); });
             if (k == 2) fitted(c, 250, 630, 480, 830, 40, 34, 160, 146, [&] { groomNeckPiece(c, 1); });
             if (k == 3) fitted(c, 166, 89, 566, 809, 40, 34, 160, 146, [&] { groomOutfit(c, 7); });

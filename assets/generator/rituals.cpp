@@ -9,29 +9,8 @@ namespace gen {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-const Col kGold = rgb(0xf2c14e);
-const Col kGoldDark = rgb(0xa8780a);
 const Col kKanku = rgb(0xd50000);
 const Col kRice = rgb(0xfff8e1);
-
-float rad(float d) { return d * kPi / 180; }
-
-template <typename F>
-void fitted(Canvas& c, float x0, float y0, float x1, float y1, float bx0, float by0, float bx1, float by1, F draw) {
-    float s = std::min((bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0));
-    c.push();
-    c.translate((bx0 + bx1) / 2, (by0 + by1) / 2);
-    c.scale(s);
-    c.translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
-    draw();
-    c.pop();
-}
-
-void card(Canvas& c, float w, float h, Col accent) {
-    c.roundRect(2, 2, w - 2, h - 2, 16, shade(accent, 0.6f));
-    c.fill(Path().roundRect(6, 6, w - 6, h - 6, 13), Paint::linear({0, 0}, rgb(0xfff6ea), {0, h}, rgb(0xffffff)));
-}
 
 // A panel icon: a card, the item drawn by `draw` inside the scene rectangle
 // r (x0, y0, x1, y1), and its name.

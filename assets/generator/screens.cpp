@@ -9,18 +9,6 @@ namespace gen {
 
 namespace {
 
-// Draws `draw` so that the scene rectangle (x0, y0)-(x1, y1) fits the box.
-template <typename F>
-void fitted(Canvas& c, float x0, float y0, float x1, float y1, float bx0, float by0, float bx1, float by1, F draw) {
-    float s = std::min((bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0));
-    c.push();
-    c.translate((bx0 + bx1) / 2, (by0 + by1) / 2);
-    c.scale(s);
-    c.translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
-    draw();
-    c.pop();
-}
-
 void titleBackground(Canvas& c) {
     backdrop(c, 1024, 1024, rgb(0x4fc3f7), rgb(0xfff3c4), rgb(0xf9a825), rgb(0xe65100), 300);
     // A palace on the horizon, with domes and arches.

@@ -10,6 +10,13 @@ namespace engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr float kPi = 3.14159265358979323846f;
+
+// Hands a freshly made action to the autorelease pool, as every create() does.
+template <class A>
+A* autoreleased(A* action) {
+    action->autorelease();
+    return action;
+}
 }  // namespace
 
 float fractionOf(double elapsed, double duration) {
@@ -62,15 +69,11 @@ void PositionAction::update(float t) {
 }
 
 MoveBy* MoveBy::create(float duration, Vec2 delta) {
-    auto* a = new MoveBy(duration, delta);
-    a->autorelease();
-    return a;
+    return autoreleased(new MoveBy(duration, delta));
 }
 
 MoveTo* MoveTo::create(float duration, Vec2 position) {
-    auto* a = new MoveTo(duration, position);
-    a->autorelease();
-    return a;
+    return autoreleased(new MoveTo(duration, position));
 }
 
 void MoveTo::start(Node* target) {
@@ -79,9 +82,7 @@ void MoveTo::start(Node* target) {
 }
 
 JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
-    auto* a = new JumpBy(duration, delta, height, jumps);
-    a->autorelease();
-    return a;
+    return autoreleased(new JumpBy(duration, delta, height, jumps));
 }
 
 Vec2 JumpBy::path(float t) const {
@@ -92,9 +93,7 @@ Vec2 JumpBy::path(float t) const {
 }
 
 JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
-    auto* a = new JumpTo(duration, position, height, jumps);
-    a->autorelease();
-    return a;
+    return autoreleased(new JumpTo(duration, position, height, jumps));
 }
 
 void JumpTo::start(Node* target) {
@@ -103,9 +102,7 @@ void JumpTo::start(Node* target) {
 }
 
 BezierTo* BezierTo::create(float duration, Vec2 control1, Vec2 control2, Vec2 end) {
-    auto* a = new BezierTo(duration, control1, control2, end);
-    a->autorelease();
-    return a;
+    return autoreleased(new BezierTo(duration, control1, control2, end));
 }
 
 Vec2 BezierTo::path(float t) const {
@@ -119,9 +116,7 @@ Vec2 BezierTo::path(float t) const {
 }
 
 CardinalSplineTo* CardinalSplineTo::create(float duration, std::vector<Vec2> points, float tension) {
-    auto* a = new CardinalSplineTo(duration, std::move(points), tension);
-    a->autorelease();
-    return a;
+    return autoreleased(new CardinalSplineTo(duration, std::move(points), tension));
 }
 
 Vec2 CardinalSplineTo::pointAt(const std::vector<Vec2>& points, float tension, float t) {
@@ -149,9 +144,7 @@ void CardinalSplineTo::update(float t) { target_->setPosition(pointAt(points_, t
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* a = new ScaleTo(duration, scaleX, scaleY);
-    a->autorelease();
-    return a;
+    return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
 
 void ScaleTo::start(Node* target) {
@@ -165,9 +158,7 @@ void ScaleTo::update(float t) {
 }
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* a = new RotateTo(duration, degrees);
-    a->autorelease();
-    return a;
+    return autoreleased(new RotateTo(duration, degrees));
 }
 
 void RotateTo::start(Node* target) {
@@ -181,9 +172,7 @@ void RotateTo::start(Node* target) {
 void RotateTo::update(float t) { target_->setRotation(start_ + diff_ * t); }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* a = new RotateBy(duration, degrees);
-    a->autorelease();
-    return a;
+    return autoreleased(new RotateBy(duration, degrees));
 }
 
 void RotateBy::start(Node* target) {
@@ -194,9 +183,7 @@ void RotateBy::start(Node* target) {
 void RotateBy::update(float t) { target_->setRotation(start_ + delta_ * t); }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* a = new FadeTo(duration, opacity);
-    a->autorelease();
-    return a;
+    return autoreleased(new FadeTo(duration, opacity));
 }
 
 void FadeTo::start(Node* target) {
@@ -210,9 +197,7 @@ void FadeTo::update(float t) {
 }
 
 TintTo* TintTo::create(float duration, Color3B color) {
-    auto* a = new TintTo(duration, color);
-    a->autorelease();
-    return a;
+    return autoreleased(new TintTo(duration, color));
 }
 
 void TintTo::start(Node* target) {
@@ -228,9 +213,7 @@ void TintTo::update(float t) {
 }
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
-    auto* a = new ProgressTo(duration, percent);
-    a->autorelease();
-    return a;
+    return autoreleased(new ProgressTo(duration, percent));
 }
 
 void ProgressTo::start(Node* target) {
@@ -244,18 +227,14 @@ void ProgressTo::update(float t) {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    auto* a = new DelayTime(duration);
-    a->autorelease();
-    return a;
+    return autoreleased(new DelayTime(duration));
 }
 
 Animate::Animate(std::vector<std::string> f, float delay)
     : Action(static_cast<double>(delay) * f.size()), files_(std::move(f)) {}
 
 Animate* Animate::create(std::vector<std::string> files, float delayPerFrame) {
-    auto* a = new Animate(std::move(files), delayPerFrame);
-    a->autorelease();
-    return a;
+    return autoreleased(new Animate(std::move(files), delayPerFrame));
 }
 
 void Animate::update(float t) {
@@ -270,9 +249,7 @@ void Animate::update(float t) {
 // --- instant actions ------------------------------------------------------------------
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    auto* a = new CallFunc(std::move(fn));
-    a->autorelease();
-    return a;
+    return autoreleased(new CallFunc(std::move(fn)));
 }
 
 void CallFunc::start(Node* target) {
@@ -287,9 +264,7 @@ void CallFunc::update(float t) {
 }
 
 RemoveSelf* RemoveSelf::create() {
-    auto* a = new RemoveSelf();
-    a->autorelease();
-    return a;
+    return autoreleased(new RemoveSelf());
 }
 
 void RemoveSelf::start(Node* target) {
@@ -304,9 +279,7 @@ void RemoveSelf::update(float t) {
 }
 
 Show* Show::create(bool visible) {
-    auto* a = new Show(visible);
-    a->autorelease();
-    return a;
+    return autoreleased(new Show(visible));
 }
 
 void Show::update(float t) {
@@ -314,9 +287,7 @@ void Show::update(float t) {
 }
 
 Place* Place::create(Vec2 position) {
-    auto* a = new Place(position);
-    a->autorelease();
-    return a;
+    return autoreleased(new Place(position));
 }
 
 void Place::update(float t) {
@@ -347,9 +318,7 @@ Sequence* Sequence::create(std::initializer_list<Action*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
-    auto* s = new Sequence(actions);
-    s->autorelease();
-    return s;
+    return autoreleased(new Sequence(actions));
 }
 
 Sequence::~Sequence() {
@@ -405,9 +374,7 @@ Spawn::Spawn(const std::vector<Action*>& actions) : Action(longestDuration(actio
 }
 
 Spawn* Spawn::create(std::initializer_list<Action*> actions) {
-    auto* s = new Spawn(std::vector<Action*>(actions));
-    s->autorelease();
-    return s;
+    return autoreleased(new Spawn(std::vector<Action*>(actions)));
 }
 
 Spawn::~Spawn() {
@@ -447,9 +414,7 @@ Repeat::Repeat(Action* a, unsigned int n)
 }
 
 Repeat* Repeat::create(Action* action, unsigned int times) {
-    auto* r = new Repeat(action, times);
-    r->autorelease();
-    return r;
+    return autoreleased(new Repeat(action, times));
 }
 
 Repeat::~Repeat() { inner_->release(); }
@@ -493,9 +458,7 @@ void Repeat::stop() {
 RepeatForever::RepeatForever(Action* a) : Action(-1), inner_(a) { adopt(a); }
 
 RepeatForever* RepeatForever::create(Action* action) {
-    auto* r = new RepeatForever(action);
-    r->autorelease();
-    return r;
+    return autoreleased(new RepeatForever(action));
 }
 
 RepeatForever::~RepeatForever() { inner_->release(); }
@@ -561,18 +524,14 @@ EaseElastic* EaseElasticIn::create(Action* inner, float period) {
     struct Made : EaseElastic {
         Made(Action* a, float p) : EaseElastic(a, p, true) {}
     };
-    auto* e = new Made(inner, period);
-    e->autorelease();
-    return e;
+    return autoreleased(new Made(inner, period));
 }
 
 EaseElastic* EaseElasticOut::create(Action* inner, float period) {
     struct Made : EaseElastic {
         Made(Action* a, float p) : EaseElastic(a, p, false) {}
     };
-    auto* e = new Made(inner, period);
-    e->autorelease();
-    return e;
+    return autoreleased(new Made(inner, period));
 }
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 #include "ceremony/doli_decoration.h"
 #include "ceremony/mandap_decoration.h"
-#include "engine/render/texture.h"
 #include "engine/scene/node.h"
+#include "support/solid_pictures.h"
 
 namespace decorationtest {
 
@@ -13,22 +13,14 @@ namespace {
 
 constexpr double kSettle = 0.5;  // longer than a tap effect (0.4 s) and a scale-in (0.2 s)
 
-struct Picture {
-    std::string file;
-    int width;
-    int height;
-};
+using testsupport::SolidPicture;
 
-void AddNumbered(std::vector<Picture>& list, const char* pattern, int count, int width, int height) {
-    char file[64];
-    for (int n = 1; n <= count; ++n) {
-        std::snprintf(file, sizeof file, pattern, n);
-        list.push_back({file, width, height});
-    }
+void AddNumbered(std::vector<SolidPicture>& list, const char* pattern, int count, int width, int height) {
+    for (int n = 1; n <= count; ++n) list.push_back({testsupport::NumberedFile(pattern, n), width, height});
 }
 
-std::vector<Picture> Pictures() {
-    std::vector<Picture> list = {
+std::vector<SolidPicture> Pictures() {
+    std::vector<SolidPicture> list = {
         {"setting_Menu.png", 90, 90}, {"video ads.png", 90, 90},  {"Setting_Camera.png", 90, 90},
         {"setting_next.png", 90, 90}, {"Panel_Next.png", 60, 60}, {"Panel.png", 1024, 320},
         {"MND_bg.png", 1024, 1024},   {"MND_Patti.png", 600, 60}, {"MND_BackKalash.png", 500, 120},
@@ -96,28 +88,16 @@ const SceneCase& Mandap() {
 }
 
 std::string Design(const SceneCase& c, int category, int design) {
-    char file[64];
-    std::snprintf(file, sizeof file, c.designPattern, category, design);
-    return file;
+    return testsupport::NumberedFile(c.designPattern, category, design);
 }
 
-void DecorationTest::SetUp() {
-    engine::TextureCache& cache = engine::TextureCache::instance();
-    cache.clear();
-    for (const Picture& picture : Pictures()) {
-        std::vector<uint32_t> pixels(size_t(picture.width) * picture.height, 0xff808080u);
-        ASSERT_NE(cache.fromPixels(picture.file, picture.width, picture.height, pixels.data()), nullptr);
-    }
-}
+void DecorationTest::SetUp() { testsupport::PutSolidPictures(Pictures()); }
 
-void DecorationTest::TearDown() { engine::TextureCache::instance().clear(); }
+void DecorationTest::TearDown() { testsupport::ClearPictures(); }
 
 DecorationScene* DecorationTest::Open(const SceneCase& c, bool landscape) {
     scene = &c;
-    game.launchInto(c.createScene, landscape ? 1024 : 768, landscape ? 768 : 1024);
-    start = game.now() - 1.0 / 60;
-    game.stepUntil(start + 2.0);
-    game.clearLog();
+    start = game.openScene(c.createScene, landscape ? 1024 : 768, landscape ? 768 : 1024);
     return Current();
 }
 

@@ -1,6 +1,5 @@
 #include "haldi_fixture.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -9,7 +8,7 @@
 #include "engine/app/director.h"
 #include "engine/core/files.h"
 #include "engine/input/input.h"
-#include "engine/render/texture.h"
+#include "support/solid_pictures.h"
 
 using engine::director;
 using engine::Vec2;
@@ -17,8 +16,6 @@ using engine::Vec2;
 namespace halditest {
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
 
 const std::map<std::string, Size>& Pictures() {
     static const std::map<std::string, Size> pictures = [] {
@@ -56,11 +53,7 @@ const std::map<std::string, Size>& Pictures() {
             {"H_haldiremover.png", {160, 40}},
             {"brush.png", {20, 20}},
         };
-        char name[32];
-        for (int n = 1; n <= 4; ++n) {
-            std::snprintf(name, sizeof name, "HMK_Mixture%d.png", n);
-            list[name] = {300, 120};
-        }
+        for (int n = 1; n <= 4; ++n) list[testsupport::NumberedFile("HMK_Mixture%d.png", n)] = {300, 120};
         return list;
     }();
     return pictures;
@@ -85,12 +78,9 @@ Size PictureSize(const std::string& file) {
 }
 
 void HaldiTest::SetUp() {
-    engine::TextureCache& cache = engine::TextureCache::instance();
-    cache.clear();
-    for (const auto& [file, size] : Pictures()) {
-        std::vector<uint32_t> pixels(size_t(size.width) * size.height, 0xff808080u);
-        ASSERT_NE(cache.fromPixels(file, size.width, size.height, pixels.data()), nullptr);
-    }
+    std::vector<testsupport::SolidPicture> blocks;
+    for (const auto& [file, size] : Pictures()) blocks.push_back({file, size.width, size.height});
+    ASSERT_NO_FATAL_FAILURE(testsupport::PutSolidPictures(blocks));
     soundsDir = testsupport::MakeTempDirectory("joyful-haldi-sounds-");
     for (const auto& [file, seconds] : Sounds()) {
         ASSERT_TRUE(testsupport::WriteSilentSound(soundsDir + file, seconds));
@@ -99,24 +89,18 @@ void HaldiTest::SetUp() {
 }
 
 void HaldiTest::TearDown() {
-    engine::TextureCache::instance().clear();
+    testsupport::ClearPictures();
     std::error_code ignored;
     std::filesystem::remove_all(soundsDir, ignored);
 }
 
 HaldiMaking* HaldiTest::OpenMaking(bool landscape) {
-    game.launchInto([] { return HaldiMaking::createScene(); }, landscape ? 1024 : 768, landscape ? 768 : 1024);
-    start = game.now() - kFrame;
-    game.stepUntil(start + 2.0);
-    game.clearLog();
+    start = game.openScene([] { return HaldiMaking::createScene(); }, landscape ? 1024 : 768, landscape ? 768 : 1024);
     return Making();
 }
 
 Haldi* HaldiTest::OpenHaldi(bool landscape) {
-    game.launchInto([] { return Haldi::createScene(); }, landscape ? 1024 : 768, landscape ? 768 : 1024);
-    start = game.now() - kFrame;
-    game.stepUntil(start + 2.0);
-    game.clearLog();
+    start = game.openScene([] { return Haldi::createScene(); }, landscape ? 1024 : 768, landscape ? 768 : 1024);
     return Application();
 }
 

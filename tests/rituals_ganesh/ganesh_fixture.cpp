@@ -1,24 +1,19 @@
 #include "ganesh_fixture.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/input/input.h"
-#include "engine/render/texture.h"
 #include "engine/scene/node.h"
+#include "support/solid_pictures.h"
 
 namespace ganeshtest {
 
 namespace {
 
-struct Picture {
-    std::string file;
-    int width;
-    int height;
-};
+using testsupport::NumberedFile;
 
-std::vector<Picture> Pictures() {
-    std::vector<Picture> list = {
+std::vector<testsupport::SolidPicture> Pictures() {
+    std::vector<testsupport::SolidPicture> list = {
         {"setting_Menu.png", 90, 90},   {"video ads.png", 90, 90},       {"Setting_Camera.png", 90, 90},
         {"setting_next.png", 90, 90},   {"Panel.png", 1024, 220},        {"G_bg.png", 1024, 1024},
         {"G_character.png", 300, 400},  {"GV2_character.png", 300, 500}, {"GV2_Rangoli.png", 400, 200},
@@ -28,36 +23,22 @@ std::vector<Picture> Pictures() {
     };
     const int icon = int(kPanelIconSize);
     const int item = int(kUseItemSize);
-    char file[40];
     for (int n = 1; n <= 10; ++n) {
-        std::snprintf(file, sizeof file, "GV1_PanelItem%d.png", n);
-        list.push_back({file, icon, icon});
-        std::snprintf(file, sizeof file, "GV1_UseItem%d.png", n);
-        list.push_back({file, item, item});
-        std::snprintf(file, sizeof file, "GV2_PanelItem%d.png", n);
-        list.push_back({file, icon, icon});
-        std::snprintf(file, sizeof file, "GV2_UseItem%d.png", n);
-        list.push_back({file, item, item});
-        std::snprintf(file, sizeof file, "GV3_PanelItem%d.png", n);
-        list.push_back({file, icon, icon});
-        std::snprintf(file, sizeof file, "GV3_UseItem%d.png", n);
-        list.push_back({file, 80, 80});
+        list.push_back({NumberedFile("GV1_PanelItem%d.png", n), icon, icon});
+        list.push_back({NumberedFile("GV1_UseItem%d.png", n), item, item});
+        list.push_back({NumberedFile("GV2_PanelItem%d.png", n), icon, icon});
+        list.push_back({NumberedFile("GV2_UseItem%d.png", n), item, item});
+        list.push_back({NumberedFile("GV3_PanelItem%d.png", n), icon, icon});
+        list.push_back({NumberedFile("GV3_UseItem%d.png", n), 80, 80});
     }
     return list;
 }
 
 }  // namespace
 
-void GaneshTest::SetUp() {
-    engine::TextureCache& cache = engine::TextureCache::instance();
-    cache.clear();
-    for (const Picture& picture : Pictures()) {
-        std::vector<uint32_t> pixels(size_t(picture.width) * picture.height, 0xff808080u);
-        ASSERT_NE(cache.fromPixels(picture.file, picture.width, picture.height, pixels.data()), nullptr);
-    }
-}
+void GaneshTest::SetUp() { testsupport::PutSolidPictures(Pictures()); }
 
-void GaneshTest::TearDown() { engine::TextureCache::instance().clear(); }
+void GaneshTest::TearDown() { testsupport::ClearPictures(); }
 
 bool GaneshTest::TouchEnabled() const {
     const PujaDragScene* stage = Puja();

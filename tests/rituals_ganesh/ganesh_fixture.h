@@ -27,10 +27,7 @@ protected:
     // touches (2 s after its set-up; the first stage's panel is up by then).
     template <typename StageT>
     StageT* Open(int width = 1024, int height = 768) {
-        game.launchInto([] { return StageT::createScene(); }, width, height);
-        start = game.now() - 1.0 / 60;
-        StepTo(2.0);
-        game.clearLog();
+        start = game.openScene([] { return StageT::createScene(); }, width, height);
         return Current<StageT>();
     }
     template <typename StageT>

@@ -1,31 +1,18 @@
 #include "wedding_fixture.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "engine/app/director.h"
-#include "engine/render/texture.h"
-#include "engine/scene/node.h"
+#include "support/solid_pictures.h"
 
 namespace weddingtest {
 
 namespace {
 
-struct Picture {
-    std::string file;
-    int width;
-    int height;
-};
+using testsupport::NumberedFile;
 
-std::string Format(const char* pattern, int n) {
-    char file[64];
-    std::snprintf(file, sizeof file, pattern, n);
-    return file;
-}
-
-std::vector<Picture> Pictures() {
+std::vector<testsupport::SolidPicture> Pictures() {
     const int popupW = int(kPopupWidth), popupH = int(kPopupHeight), item = int(kPanelItemSize);
-    std::vector<Picture> list = {
+    std::vector<testsupport::SolidPicture> list = {
         {"setting_Menu.png", 90, 90},  {"video ads.png", 90, 90},  {"Setting_Camera.png", 90, 90},
         {"setting_next.png", 90, 90},  {"Panel.png", 1024, 220},   {"WV_Bg.png", 1024, 1024},
         {"WV_Use_1_Item_1.png", 100, 100}, {"WV_Use_2_Item_1.png", 100, 100},
@@ -39,41 +26,28 @@ std::vector<Picture> Pictures() {
         {"Levelbg.png", 1024, 1024},   {"LevelNext.png", 100, 80}, {"home.png", 90, 90},
     };
     for (int t = 1; t <= WeddingView::kToolCount; ++t) {
-        list.push_back({Format("WV_PanelTool_%d.png", t), int(kToolWidth), int(kToolHeight)});
+        list.push_back({NumberedFile("WV_PanelTool_%d.png", t), int(kToolWidth), int(kToolHeight)});
     }
     for (int n = 1; n <= 10; ++n) {
-        list.push_back({Format("Level%d.png", n), 400, 300});
-        list.push_back({Format("LevelText%d.png", n), 300, 60});
+        list.push_back({NumberedFile("Level%d.png", n), 400, 300});
+        list.push_back({NumberedFile("LevelText%d.png", n), 300, 60});
     }
     return list;
 }
 
 }  // namespace
 
-void WeddingTest::SetUp() {
-    engine::TextureCache& cache = engine::TextureCache::instance();
-    cache.clear();
-    for (const Picture& picture : Pictures()) {
-        std::vector<uint32_t> pixels(size_t(picture.width) * picture.height, 0xff808080u);
-        ASSERT_NE(cache.fromPixels(picture.file, picture.width, picture.height, pixels.data()), nullptr);
-    }
-}
+void WeddingTest::SetUp() { testsupport::PutSolidPictures(Pictures()); }
 
-void WeddingTest::TearDown() { engine::TextureCache::instance().clear(); }
+void WeddingTest::TearDown() { testsupport::ClearPictures(); }
 
 WeddingView* WeddingTest::OpenWedding(int width, int height) {
-    game.launchInto([] { return WeddingView::createScene(); }, width, height);
-    start = game.now() - 1.0 / 60;
-    StepTo(2.0);
-    game.clearLog();
+    start = game.openScene([] { return WeddingView::createScene(); }, width, height);
     return Wedding();
 }
 
 GrahPravesh* WeddingTest::OpenGrahPravesh(int width, int height) {
-    game.launchInto([] { return GrahPravesh::createScene(); }, width, height);
-    start = game.now() - 1.0 / 60;
-    StepTo(2.0);
-    game.clearLog();
+    start = game.openScene([] { return GrahPravesh::createScene(); }, width, height);
     return Griha();
 }
 
@@ -86,14 +60,6 @@ void WeddingTest::PlayStep(int tool) {
 
 void WeddingTest::PlaySteps(int last) {
     for (int tool = 1; tool <= last; ++tool) PlayStep(tool);
-}
-
-bool WeddingTest::WaitForScreen(const std::string& name, double limit) {
-    for (int frame = 0; frame < int(limit * 60); ++frame) {
-        if (game.sceneName() == name && !engine::director().isInTransition()) return true;
-        game.stepFrames(1);
-    }
-    return game.sceneName() == name;
 }
 
 }  // namespace weddingtest

@@ -49,7 +49,7 @@ protected:
     void StepTo(double seconds) { game.stepUntil(start + seconds); }
     double SinceStart() const { return game.now() - start; }
     int Count(const std::string& prefix) const { return int(game.linesStartingWith(prefix).size()); }
-    void TapOn(const engine::Node* node) { game.tap(testsupport::HeadlessGame::screenCentre(node)); }
+    void TapOn(const engine::Node* node) { game.tapOn(node); }
 
     // Taps wedding tool `tool` (1 to 6) where it stands.
     void TapTool(int tool) { TapOn(Wedding()->tools[tool - 1]); }
@@ -64,7 +64,7 @@ protected:
 
     // Waits on the virtual clock until the running screen is `name` and no
     // fade runs (at most `limit` seconds); true when it got there.
-    bool WaitForScreen(const std::string& name, double limit = 20);
+    bool WaitForScreen(const std::string& name, double limit = 20) { return game.waitForScreen(name, limit); }
 
     double start = 0;
 };

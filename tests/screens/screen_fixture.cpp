@@ -1,9 +1,5 @@
 #include "screen_fixture.h"
 
-#include <cstdio>
-
-#include "engine/render/texture.h"
-
 namespace screentest {
 
 const std::vector<Picture>& Pictures() {
@@ -32,27 +28,17 @@ const std::vector<Picture>& Pictures() {
             {"LevelNext.png", 100, 80, grey},
             {"home.png", 90, 90, grey},
         };
-        char file[32];
         for (int n = 1; n <= 10; ++n) {
-            std::snprintf(file, sizeof file, "Level%d.png", n);
-            list.push_back({file, 400, 300, grey});
-            std::snprintf(file, sizeof file, "LevelText%d.png", n);
-            list.push_back({file, 300, 60, grey});
+            list.push_back({testsupport::NumberedFile("Level%d.png", n), 400, 300, grey});
+            list.push_back({testsupport::NumberedFile("LevelText%d.png", n), 300, 60, grey});
         }
         return list;
     }();
     return pictures;
 }
 
-void ScreenTest::SetUp() {
-    engine::TextureCache& cache = engine::TextureCache::instance();
-    cache.clear();
-    for (const Picture& picture : Pictures()) {
-        std::vector<uint32_t> pixels(size_t(picture.width) * picture.height, picture.rgba);
-        ASSERT_NE(cache.fromPixels(picture.file, picture.width, picture.height, pixels.data()), nullptr);
-    }
-}
+void ScreenTest::SetUp() { testsupport::PutSolidPictures(Pictures()); }
 
-void ScreenTest::TearDown() { engine::TextureCache::instance().clear(); }
+void ScreenTest::TearDown() { testsupport::ClearPictures(); }
 
 }  // namespace screentest

@@ -10,15 +10,11 @@
 #include "engine/core/geometry.h"
 #include "engine/scene/node.h"
 #include "support/headless_game.h"
+#include "support/solid_pictures.h"
 
 namespace screentest {
 
-struct Picture {
-    std::string file;
-    int width;
-    int height;
-    uint32_t rgba;  // bytes in memory order R, G, B, A
-};
+using Picture = testsupport::SolidPicture;
 
 // Little-endian packing of R, G, B, A into the memory order of RGBA32.
 constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
@@ -39,7 +35,7 @@ protected:
     int Count(const std::string& prefix) const { return int(game.linesStartingWith(prefix).size()); }
     // Taps a point of a node's parent layer.
     void TapAt(engine::Vec2 layerPoint) { game.tapLayer(layerPoint); }
-    void TapOn(const engine::Node* node) { game.tap(testsupport::HeadlessGame::screenCentre(node)); }
+    void TapOn(const engine::Node* node) { game.tapOn(node); }
 };
 
 }  // namespace screentest

@@ -37,7 +37,7 @@ protected:
     BrideStylingScene* Scene() const;
 
     // Taps a node's on-screen centre.
-    void TapOn(const engine::Node* node);
+    void TapOn(const engine::Node* node) { game.tapOn(node); }
     // Taps and lets every pulse and growth that follows end.
     void TapAndSettle(const engine::Node* node, double seconds = 1.0);
     // Pages the tool panel to `tool` and taps it (the side panel is in afterwards).
@@ -55,7 +55,7 @@ protected:
     int SparkleTrails() const;
     // Waits on the virtual clock until the running screen is `name` (at most
     // `limit` seconds); true when it got there.
-    bool WaitForScreen(const std::string& name, double limit = 20);
+    bool WaitForScreen(const std::string& name, double limit = 20) { return game.waitForScreen(name, limit); }
 };
 
 }  // namespace stylingtest

@@ -34,7 +34,7 @@ protected:
     PhotoShoot* Shoot() const { return dynamic_cast<PhotoShoot*>(game.layer()); }
 
     // Taps a node's on-screen centre.
-    void TapOn(const engine::Node* node);
+    void TapOn(const engine::Node* node) { game.tapOn(node); }
     void TapAndSettle(const engine::Node* node, double seconds = 1.0);
     // Pages the tool panel to `tool` and taps it; waits for the side panel.
     void ChooseTool(int tool);
@@ -51,7 +51,7 @@ protected:
     int SparkleTrails() const;
     // Waits on the virtual clock until `name` runs with no transition (at
     // most `limit` seconds); true when it got there.
-    bool WaitForScreen(const std::string& name, double limit = 20);
+    bool WaitForScreen(const std::string& name, double limit = 20) { return game.waitForScreen(name, limit); }
     // From the level screen (waiting for it and its touches) to the activity
     // of `level`: page to it and tap its picture; waits until it accepts touches.
     void OpenFromLevelScreen(int level, const std::string& name);

@@ -158,6 +158,15 @@ void HeadlessGame::launchInto(const std::function<engine::Scene*()>& build, int 
     stepFrames(1);
 }
 
+double HeadlessGame::openScene(const std::function<engine::Scene*()>& build, int windowWidth, int windowHeight,
+                               double seconds) {
+    launchInto(build, windowWidth, windowHeight);
+    const double start = now() - 1.0 / 60;
+    stepUntil(start + seconds);
+    clearLog();
+    return start;
+}
+
 void HeadlessGame::stepFrames(int frames) {
     for (int i = 0; i < frames; ++i) director().stepFrame();
 }
@@ -246,6 +255,14 @@ engine::Node* HeadlessGame::layer() const {
 std::string HeadlessGame::sceneName() const {
     engine::Scene* current = scene();
     return current ? current->contentName() : std::string();
+}
+
+bool HeadlessGame::waitForScreen(const std::string& name, double limit) {
+    for (int frame = 0; frame < int(limit * 60); ++frame) {
+        if (sceneName() == name && !director().isInTransition()) return true;
+        stepFrames(1);
+    }
+    return sceneName() == name;
 }
 
 namespace {

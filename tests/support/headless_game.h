@@ -78,6 +78,11 @@ public:
     // starts at the time of the call.
     void launchInto(const std::function<engine::Scene*()>& build, int windowWidth = 1024,
                     int windowHeight = 768);
+    // launchInto, then steps until `seconds` after the scene's set-up (one
+    // frame before launchInto returns) and clears the log; returns the time
+    // of the set-up.
+    double openScene(const std::function<engine::Scene*()>& build, int windowWidth, int windowHeight,
+                     double seconds = 2.0);
     GameApplication* app() const { return app_.get(); }
 
     // --- virtual clock ----------------------------------------------------
@@ -96,6 +101,8 @@ public:
     // Down, one frame, up.
     void tap(engine::Vec2 point);
     void tapLayer(engine::Vec2 layerPoint);
+    // Taps a node's on-screen centre.
+    void tapOn(const engine::Node* node) { tap(screenCentre(node)); }
     // Down at `from`, one move per frame along the line for `seconds`, up at `to`.
     void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
     void dragLayer(engine::Vec2 from, engine::Vec2 to, double seconds);
@@ -113,6 +120,9 @@ public:
     engine::Node* layer() const;
     // Class name of the current screen ("" without a scene).
     std::string sceneName() const;
+    // Steps a frame at a time until the running screen is `name` and no
+    // fade runs (at most `limit` seconds); true when it got there.
+    bool waitForScreen(const std::string& name, double limit = 20);
     // Visible image nodes of the current scene showing `image`, in draw order.
     std::vector<engine::Sprite*> findImages(const std::string& image) const;
     engine::Sprite* findImage(const std::string& image, int index = 0) const;

@@ -1,0 +1,40 @@
+// What the title screen and the level screen share: their touches and the
+// back key reach the screen's handlers once setTouchRegister has run, and
+// their touch hold switches the whole event dispatcher (all input of the
+// app), so a hold still running when the screen leaves is ended then.
+#pragma once
+
+#include "engine/core/geometry.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+struct Touch;
+}
+
+class NavigationScreen : public engine::Layer {
+public:
+    void onExit() override;
+
+    virtual bool onTouchBegan(engine::Touch* touch) = 0;
+    // Moved and ended only follow the finger (touchPoint); a cancel is an end.
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+    virtual void onTouchCancelled(engine::Touch* touch);
+    virtual void onKeyReleased(int keyCode) = 0;
+
+    // Installs the touch listener (not swallowing) and the keyboard listener.
+    void setTouchRegister();
+    // These switch the whole event dispatcher (all input of the app).
+    void HoldTouchOFF(float seconds);
+    void DisableTouch();
+    void EnableTouch();
+
+    engine::Vec2 touchPoint;  // last touch in the layer's coordinates
+
+protected:
+    NavigationScreen() = default;
+
+    // Runs setTouchRegister after `seconds`.
+    void RegisterTouchAfter(float seconds);
+    void StoreTouchPoint(engine::Touch* touch);
+};
