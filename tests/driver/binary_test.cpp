@@ -171,6 +171,32 @@ TEST_F(BinaryTest, TheEngineEndingEndsTheRunWithItsStatus) {
     EXPECT_EQ(r.out.find(" dump "), std::string::npos) << "the script stops with the engine";
 }
 
+// The gallery plays the whole game in both orientations in one process; the
+// second run starts from the state of a fresh process, not from where the
+// first one left the game (the level screen would open on the last level's
+// page and the playthrough would lose its way).
+TEST_F(BinaryTest, TheGalleryPlaysBothOrientationsFromAFreshStart) {
+    const fs::path shots = dir_ / "shots";
+    const ProgramRun r = run({"--headless", "--seed", "1", "--assets", JOYFUL_TEST_ASSETS, "--data-dir",
+                              (dir_ / "data").string(), "--screenshots", shots.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(shots / "index.html"));
+
+    std::vector<std::string> scenes[2];
+    const char* orientations[2] = {"landscape", "portrait"};
+    for (int o = 0; o < 2; ++o) {
+        for (const std::string& line : splitLines(slurp(shots / orientations[o] / "events.log"))) {
+            LogLine m;
+            if (splitLogLine(line, m) && m.event == "scene") scenes[o].push_back(m.rest);
+        }
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "03-doli-start.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "17-title-again.png")) << orientations[o];
+    }
+    ASSERT_GT(scenes[0].size(), 20u);
+    EXPECT_EQ(scenes[0][5], "DoliDecoration") << "level 1 is the first one played";
+    EXPECT_EQ(scenes[1], scenes[0]) << "both orientations play the same chain";
+}
+
 TEST_F(BinaryTest, BadOptionsExitTwoWithAMessage) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--no-such-option"}, {"--headless", "--window", "wide"}, {"--headless", "--script"}}) {
