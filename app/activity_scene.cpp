@@ -17,6 +17,9 @@ constexpr int kTopBarZ = 100;
 constexpr int kFlashZ = 1000;
 constexpr float kFadeSeconds = 1.0f;
 constexpr int kLevelScreen = 20;
+// How far outside a node's box (in design points) a touch still counts as on
+// its edge: float noise of the transforms, far below anything a finger does.
+constexpr float kTouchRounding = 0.001f;
 
 // The press animation of every top-bar button: 0.9, then back to 1.0.
 engine::Action* PressPulse() {
@@ -27,9 +30,19 @@ engine::Action* PressPulse() {
 
 engine::Vec2 DesignCentre() { return ByOrientation(engine::Vec2{512, 384}, engine::Vec2{384, 512}); }
 
+// The edges count, also after the round trip of a touch through the layers'
+// transforms: a picture that failed to load (content size 0) is a single
+// point, which a touch on it must still reach whatever the rotation or the
+// screen fit's scale make of the last bits.
+bool BoxHoldsPoint(const engine::Rect& box, engine::Vec2 point) {
+    const engine::Rect edged(box.origin.x - kTouchRounding, box.origin.y - kTouchRounding,
+                             box.size.width + 2 * kTouchRounding, box.size.height + 2 * kTouchRounding);
+    return edged.containsPoint(point);
+}
+
 bool IsTouchOnNode(const engine::Node* node, engine::Vec2 point) {
     if (!node || node->getScaleX() == 0 || node->getScaleY() == 0) return false;
-    return node->getBoundingBox().containsPoint(point);
+    return BoxHoldsPoint(node->getBoundingBox(), point);
 }
 
 void StartPulse(engine::Node* button, CompletionPulse pulse) {

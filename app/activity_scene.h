@@ -56,9 +56,15 @@ struct Touch;
 // The design centre: (512, 384) landscape, (384, 512) portrait.
 engine::Vec2 DesignCentre();
 
+// True when `point` lies in `box`, edges included, give or take the float
+// noise of the transforms a touch goes through (a thousandth of a point), so
+// an empty box (a picture of content size 0) holds the point it sits on.
+bool BoxHoldsPoint(const engine::Rect& box, engine::Vec2 point);
+
 // True when `point` (in the node's parent's coordinates) lies in the node's
-// bounding box, edges included. A node shrunk to nothing (either scale 0) is
-// never hit: a button waiting at scale 0 cannot be pressed at its centre.
+// bounding box as BoxHoldsPoint has it. A node shrunk to nothing (either
+// scale 0) is never hit: a button waiting at scale 0 cannot be pressed at
+// its centre.
 bool IsTouchOnNode(const engine::Node* node, engine::Vec2 point);
 
 // How a button pulses once an activity is complete: scale-to `scale` and

@@ -65,7 +65,7 @@ void PujaDragScene::FollowFinger() {
 
 bool PujaDragScene::DragCoversTarget(int index) const {
     const engine::Sprite* target = targetItems[index];
-    return target->getTag() != kPlacedTag && dragItems[index]->getBoundingBox().containsPoint(target->getPosition());
+    return target->getTag() != kPlacedTag && BoxHoldsPoint(dragItems[index]->getBoundingBox(), target->getPosition());
 }
 
 void PujaDragScene::SettleOnTarget(int index) {

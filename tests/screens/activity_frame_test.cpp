@@ -452,3 +452,25 @@ TEST_F(ActivityFrameTest, NextButtonCanLeadStraightToTheNextStage) {
 }
 
 }  // namespace
+
+// A picture that failed to load has content size 0: a touch on its centre,
+// taken through the screen fit's scale and back, still hits it, at any
+// rotation; a touch beside it and a node shrunk to scale 0 never do.
+TEST_F(ActivityFrameTest, APictureOfSizeZeroIsHitOnItsCentreOnly) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    scene->addChild(layer);
+    layer->setScaleX(0.8f);
+    engine::Sprite* button = createSprite(layer, "no such picture.png", {100, 150}, 0, 1, 1);
+    ASSERT_EQ(button->getContentSize().width, 0);
+    for (float degrees : {0.0f, 1.22977f, 1.33016f, -0.401528f, 2.64771f, 30.0f}) {
+        button->setRotation(degrees);
+        const Vec2 touched = layer->convertToNodeSpace(layer->convertToWorldSpace(button->getPosition()));
+        EXPECT_TRUE(IsTouchOnNode(button, touched)) << degrees;
+        EXPECT_FALSE(IsTouchOnNode(button, {touched.x + 0.5f, touched.y})) << degrees;
+    }
+    EXPECT_TRUE(BoxHoldsPoint({10, 10, 0, 0}, {10.0001f, 9.9999f}));
+    EXPECT_FALSE(BoxHoldsPoint({10, 10, 0, 0}, {10.01f, 10}));
+    button->setScale(0);
+    EXPECT_FALSE(IsTouchOnNode(button, button->getPosition()));
+}

@@ -3,10 +3,11 @@
 # Replays SCRIPT headless and checks that the log holds every line of the
 # matching .expect file, in order (each expect line is a fixed substring; a
 # line starting with "!" must not appear anywhere in the log; a line
-# "#count TEXT = N" asks for exactly N log lines holding TEXT; other lines
-# starting with "#" are comments). A NAME.options file beside the script
-# adds its words to the command line (such as "--window 768x1024" for a
-# portrait run).
+# "#count TEXT = N" asks for exactly N log lines holding TEXT; a line
+# "#unique TEXT" asks that no two log lines holding TEXT are the same after
+# their times; other lines starting with "#" are comments). A NAME.options
+# file beside the script adds its words to the command line (such as
+# "--window 768x1024" for a portrait run).
 #   --expect FILE  the expect file (default: SCRIPT with .txt replaced by .expect)
 #   --shots DIR    "{SHOTS}" in the script stands for DIR (relative to WORKDIR,
 #                  where the replay runs); the replay plays a copy
@@ -56,6 +57,11 @@ while IFS= read -r want || [ -n "$want" ]; do
       fi
       got=$(grep -cF -- "$text" "$work/log.txt")
       if [ "$got" -ne "$count" ]; then echo "$got lines hold '$text', expected $count"; failed=1; fi
+      continue;;
+    "#unique "*)
+      text="${want#\#unique }"
+      twice=$(grep -F -- "$text" "$work/log.txt" | cut -d' ' -f2- | sort | uniq -d | head -5)
+      if [ -n "$twice" ]; then echo "more than once: $twice"; failed=1; fi
       continue;;
     \#*) continue;;
   esac
