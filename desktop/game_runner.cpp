@@ -1,5 +1,6 @@
 #include "desktop/game_runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,7 @@ bool readScriptText(const std::string& file, std::string& text) {
     return !in.bad();
 }
 
-int runGame(const Options& options, const std::vector<Command>* script) {
+int runGame(const Options& options, const std::vector<Command>* script, MonkeyReport* monkeyReport) {
     LogSink log;
     std::string error;
     if (!log.open(effectiveLogFile(options), error)) {
@@ -93,7 +94,11 @@ int runGame(const Options& options, const std::vector<Command>* script) {
         return kUsageExit;
     }
 
-    if (options.hasSeed) engine::Random::instance().seed(options.seed);
+    // The monkey needs its seed even when none is given, to print it.
+    uint32_t seed = options.seed;
+    if (!options.hasSeed && options.monkeyEvents > 0)
+        seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    if (options.hasSeed || options.monkeyEvents > 0) engine::Random::instance().seed(seed);
     else engine::Random::instance().seedFromClock();
 
     director().store().open(files.writableDirectory() + engine::KeyValueStore::kFileName);
@@ -109,6 +114,10 @@ int runGame(const Options& options, const std::vector<Command>* script) {
     engine::setHostCalls(&host);
     director().setFrameHook([&host](double clock) { host.tick(clock); });
 
+    // Made before the launch so that it sees the first scene.
+    std::unique_ptr<Monkey> monkey;
+    if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(options.monkeyEvents, seed, frontEnd.get());
+
     auto application = std::make_unique<GameApplication>();
     application->applicationDidFinishLaunching();
 
@@ -118,7 +127,9 @@ int runGame(const Options& options, const std::vector<Command>* script) {
     bool replaying = true;
     int status = 0;
     while (frontEnd->running()) {
-        if (replaying) {
+        if (monkey) {
+            if (monkey->advance() == Monkey::Status::Finished) break;
+        } else if (replaying) {
             const Replay::Status step = replay.advance();
             if (step == Replay::Status::Failed) {
                 std::fprintf(stderr, "%s\n", replay.error().c_str());
@@ -134,6 +145,15 @@ int runGame(const Options& options, const std::vector<Command>* script) {
         frontEnd->frame();
     }
     if (status == 0 && director().hasEnded()) status = director().exitCode();
+    if (monkey) {
+        const MonkeyReport report = monkey->report();
+        std::fflush(stdout);
+        std::printf("%s\n", report.summary().c_str());
+        std::fflush(stdout);
+        if (report.gameEnded || director().hasEnded() || !frontEnd->running()) status = 1;
+        if (monkeyReport) *monkeyReport = report;
+        monkey.reset();
+    }
 
     director().setFrameHook(nullptr);
     engine::setHostCalls(nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/monkey.h"
 #include "desktop/options.h"
 #include "desktop/script.h"
 
@@ -22,7 +23,10 @@ int joyfulMain(const std::vector<std::string>& args);
 // Runs the game with parsed options. `script` is null without --script.
 // Returns the exit status: the engine's when it ended, else 0 (2 when a
 // script command failed).
-int runGame(const Options& options, const std::vector<Command>* script);
+// With options.monkeyEvents the monkey plays instead of the script; it
+// prints its summary line on standard output, fills `monkeyReport` when
+// given, and the status is 1 when the game ended during the run.
+int runGame(const Options& options, const std::vector<Command>* script, MonkeyReport* monkeyReport = nullptr);
 
 // Reads a script file ("-" = standard input); false if it cannot be read.
 bool readScriptText(const std::string& file, std::string& text);

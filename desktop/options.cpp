@@ -95,6 +95,16 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string& v, std::string&) { o.demoShotsDir = v; return true; }},
         {"--screenshots", "DIR", "save every screen at its start and end, both orientations, and DIR/index.html",
          [](Options& o, const std::string& v, std::string&) { o.screenshotsDir = v; return true; }},
+        {"--monkey", "N", "send N random taps, drags, keys and host reports, then print a summary line",
+         [](Options& o, const std::string& v, std::string& e) {
+             long long n = 0;
+             if (!readInteger(v, 1, 1000000000000LL, n)) {
+                 e = "--monkey wants a number of events from 1 to 1000000000000, not '" + v + "'";
+                 return false;
+             }
+             o.monkeyEvents = static_cast<uint64_t>(n);
+             return true;
+         }},
         {"--help", "", "this text",
          [](Options& o, const std::string&, std::string&) { o.help = true; return true; }},
     };
@@ -172,6 +182,7 @@ std::string usageText() {
 
 std::string effectiveLogFile(const Options& options) {
     if (options.logSet) return options.logFile;
+    if (options.monkeyEvents > 0) return "";
     return options.headless ? "-" : "";
 }
 

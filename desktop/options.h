@@ -30,6 +30,7 @@ struct Options {
     bool demo = false;            // play the built-in playthrough
     std::string demoShotsDir;     // headless demo pictures (default: data dir)
     std::string screenshotsDir;   // store gallery destination (empty: none)
+    uint64_t monkeyEvents = 0;    // --monkey N: random events to send (0: none)
 };
 
 // Defaults: the assets built with the game and the user's data directory.
@@ -44,6 +45,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
 std::string usageText();
 
 // Where the event log goes for these options: "" none, "-" standard output.
+// A monkey run writes no log unless --log asks for one.
 std::string effectiveLogFile(const Options& options);
 
 }  // namespace desktop
