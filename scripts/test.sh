@@ -26,5 +26,5 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs" --timeout 900
 
 echo "== fuzzing"
-# 30 s a target keeps CI short; README.md gives the longer run.
-"$root/scripts/fuzz.sh" 30
+# One minute a target; README.md gives the longer run.
+"$root/scripts/fuzz.sh" 60
