@@ -91,7 +91,7 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string&, std::string&) { o.checkAssets = true; return true; }},
         {"--demo", "", "play the built-in playthrough; headless, save every completed scene",
          [](Options& o, const std::string&, std::string&) { o.demo = true; return true; }},
-        {"--demo-shots", "DIR", "where the headless demo saves its pictures (default: the data dir)",
+        {"--demo-shots", "DIR", "where the headless demo saves its pictures (default: DATA-DIR/demo-shots)",
          [](Options& o, const std::string& v, std::string&) { o.demoShotsDir = v; return true; }},
         {"--screenshots", "DIR", "save every screen at its start and end, both orientations, and DIR/index.html",
          [](Options& o, const std::string& v, std::string&) { o.screenshotsDir = v; return true; }},

@@ -28,7 +28,7 @@ struct Options {
     bool checkAssets = false;
     bool help = false;
     bool demo = false;            // play the built-in playthrough
-    std::string demoShotsDir;     // headless demo pictures (default: data dir)
+    std::string demoShotsDir;     // headless demo pictures (default: DATA-DIR/demo-shots)
     std::string screenshotsDir;   // store gallery destination (empty: none)
     uint64_t monkeyEvents = 0;    // --monkey N: random events to send (0: none)
 };

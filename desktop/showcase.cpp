@@ -71,8 +71,7 @@ std::string htmlEscape(const std::string& text) {
 int runDemo(const Options& options) {
     const bool landscape = options.window.width > options.window.height;
     if (!options.headless) return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), "", false, false));
-    std::string dir = options.demoShotsDir.empty() ? engine::FileSystem::instance().writableDirectory() : options.demoShotsDir;
-    if (dir.empty()) dir = options.dataDir + "/demo-shots";
+    const std::string dir = options.demoShotsDir.empty() ? options.dataDir + "/demo-shots" : options.demoShotsDir;
     if (!engine::makeDirectories(dir)) {
         std::fprintf(stderr, "joyfulday: cannot create '%s'\n", dir.c_str());
         return kUsageExit;
