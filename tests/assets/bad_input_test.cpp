@@ -24,7 +24,7 @@ namespace {
 
 std::vector<unsigned char> builtAsset(const std::string& name) {
     std::vector<unsigned char> bytes;
-    engine::readWholeFile(std::string(JOYFUL_TEST_ASSETS) + "/" + name, bytes);
+    engine::readWholeFile((fs::path(JOYFUL_TEST_ASSETS) / name).string(), bytes);
     return bytes;
 }
 
