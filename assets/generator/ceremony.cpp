@@ -131,8 +131,18 @@ void haldiGirl(Canvas& c) {
 }
 
 void haldiPatches(Canvas& c) {
-    Col paste = rgb(0xffb300);
-    c.circle(388, 912, 52, paste);
+    Col paste = withAlpha(rgb(0xffb300), 0.88f);
+    // Forehead, cheeks and chin, leaving the eyes and the smile free.
+    const float patches[][4] = {{388, 933, 24, 5}, {351, 899, 15, 10}, {425, 899, 15, 10}, {388, 866, 16, 7}};
+    for (const auto& p : patches) {
+        c.ellipse(p[0], p[1], p[2], p[3], paste);
+        // Lighter and darker specks of turmeric make the paste grainy.
+        for (int i = 0; i < 6; ++i) {
+            const float a = i * 2.39996f;
+            c.circle(p[0] + p[2] * 0.6f * std::cos(a), p[1] + p[3] * 0.6f * std::sin(a), 2.0f,
+                     rgb(i % 2 ? 0xffd54f : 0xe69100));
+        }
+    }
     girlHaldiArms(c, 22, paste);
     c.circle(316, 520, 12, paste);
     c.circle(442, 472, 12, paste);
