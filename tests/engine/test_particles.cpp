@@ -18,33 +18,15 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "support/engine_fixture.h"
+#include "support/test_files.h"
 
 using namespace engine;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using namespace testsupport;
 
 // --- building test files ------------------------------------------------------
-
-std::string real(double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "<real>%.9g</real>", v);
-    return buffer;
-}
-std::string text(const std::string& s) { return "<string>" + s + "</string>"; }
-
-std::string plistText(const Entries& entries) {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n";
-    for (const auto& [key, value] : entries) out += "  <key>" + key + "</key>" + value + "\n";
-    return out + "</dict>\n</plist>\n";
-}
-
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // A steady stream of particles with nothing random about it.
 Entries basicEntries(double maxParticles, double lifespan, double duration) {
@@ -60,93 +42,6 @@ EmitterConfig configOf(const Entries& entries) {
     std::string error, warning;
     EXPECT_TRUE(loadEmitterConfig(bytesOf(plistText(entries)), config, error, warning)) << error;
     return config;
-}
-
-void put(Bytes& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
-}
-
-void chunk(Bytes& png, const char* type, const Bytes& data) {
-    put(png, static_cast<uint32_t>(data.size()));
-    Bytes body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    put(png, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-}
-
-// An RGBA PNG of the given size; every pixel opaque white. The header may
-// claim a larger size than the pixel data holds (for refusal tests).
-Bytes makePng(uint32_t width, uint32_t height, uint32_t dataWidth = 0, uint32_t dataHeight = 0) {
-    if (!dataWidth) dataWidth = width;
-    if (!dataHeight) dataHeight = height;
-    Bytes raw;
-    for (uint32_t y = 0; y < dataHeight; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), dataWidth * 4, 0xff);
-    }
-    Bytes packed(compressBound(static_cast<uLong>(raw.size())));
-    uLongf packedSize = packed.size();
-    compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
-    packed.resize(packedSize);
-
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes header;
-    put(header, width);
-    put(header, height);
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", {});
-    return png;
-}
-
-// Deflates `size` bytes of `fill` as gzip (windowBits 31) or zlib (15),
-// streaming so that a large input never sits in memory.
-Bytes deflateStream(size_t size, unsigned char fill, int windowBits, const Bytes* data = nullptr) {
-    z_stream s{};
-    deflateInit2(&s, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    Bytes input = data ? *data : Bytes(std::min<size_t>(size, 1 << 20), fill);
-    size_t remaining = data ? data->size() : size;
-    Bytes out;
-    unsigned char buffer[65536];
-    int flush = Z_NO_FLUSH;
-    while (flush != Z_FINISH || s.avail_out == 0) {
-        if (s.avail_in == 0 && flush != Z_FINISH) {
-            size_t n = std::min(remaining, input.size());
-            remaining -= n;
-            s.next_in = input.data();
-            s.avail_in = static_cast<uInt>(n);
-            if (remaining == 0) flush = Z_FINISH;
-        }
-        s.next_out = buffer;
-        s.avail_out = sizeof buffer;
-        int status = deflate(&s, flush);
-        out.insert(out.end(), buffer, buffer + (sizeof buffer - s.avail_out));
-        if (status == Z_STREAM_END) break;
-    }
-    deflateEnd(&s);
-    return out;
-}
-Bytes gzipOf(const Bytes& data) { return deflateStream(0, 0, 15 + 16, &data); }
-Bytes zlibOf(const Bytes& data) { return deflateStream(0, 0, 15, &data); }
-
-std::string base64(const Bytes& data) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < data.size(); i += 3) {
-        uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        for (int k = 3; k >= 0; --k) out.push_back(alphabet[(v >> (6 * k)) & 63]);
-        if (out.size() % 77 == 76) out.push_back('\n');  // line breaks as editors write them
-    }
-    if (i + 1 == data.size()) {
-        uint32_t v = data[i] << 16;
-        out += {alphabet[(v >> 18) & 63], alphabet[(v >> 12) & 63], '=', '='};
-    } else if (i + 2 == data.size()) {
-        uint32_t v = (data[i] << 16) | (data[i + 1] << 8);
-        out += {alphabet[(v >> 18) & 63], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], '='};
-    }
-    return out;
 }
 
 // --- a reproducible random source for the pure emitter tests --------------------
@@ -598,10 +493,7 @@ protected:
     }
     std::string write(const std::string& name, const Bytes& bytes) {
         std::string path = dir + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        EXPECT_TRUE(WriteFile(path, bytes)) << path;
         return path;
     }
     std::string writePlist(const std::string& name, const Entries& entries) {
@@ -612,12 +504,6 @@ protected:
         Entries e = basicEntries(maxParticles, lifespan, duration);
         e.push_back({"textureImageData", text(base64(gzipOf(makePng(2, 2))))});
         return e;
-    }
-    int countLines(const std::string& text) {
-        int n = 0;
-        for (const auto& line : logLines())
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
     }
     std::vector<Quad> drawn(Node* root) {
         RecordingRenderer r;
@@ -635,7 +521,7 @@ TEST_F(ParticleNodeTest, MissingFileIsReportedOnceAndEmitsNothing) {
     ParticleSystem* b = ParticleSystem::create(missing);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(countLines("missing " + missing), 1);
+    EXPECT_EQ(logCount("missing " + missing), 1);
     EXPECT_FALSE(a->loaded());
 
     // Every operation stays valid and nothing ever appears.

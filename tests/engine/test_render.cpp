@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "support/engine_fixture.h"
+#include "support/test_files.h"
 
 using namespace engine;
 
@@ -80,11 +81,6 @@ SDL_Surface* loadRgba(const std::string& path) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     return rgba;
-}
-
-int countLines(const std::vector<std::string>& lines, const std::string& text) {
-    return int(std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 }  // namespace
@@ -259,7 +255,7 @@ TEST_F(RenderTest, MissingPictureIsReportedOnceAndDrawsNothing) {
     for (int i = 0; i < 3; ++i) image = capture();
     for (int y = 0; y < image->h; ++y)
         for (int x = 0; x < image->w; ++x) ASSERT_TRUE(sameColour(pixelAt(image, x, y), kClear, 0));
-    EXPECT_EQ(countLines(logLines(), "missing absent.png"), 1);
+    EXPECT_EQ(logCount("missing absent.png"), 1);
 }
 
 TEST_F(RenderTest, OversizedPngIsRefusedFromItsHeader) {
@@ -268,17 +264,14 @@ TEST_F(RenderTest, OversizedPngIsRefusedFromItsHeader) {
     std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
                                         'I', 'H', 'D', 'R', 0, 0, 0x23, 0x28, 0, 0, 0x23, 0x28, 8, 6, 0, 0, 0};
     bytes.resize(bytes.size() + 64, 0xAB);
-    std::FILE* f = std::fopen((dir_ + "huge.png").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(testsupport::WriteFile(dir_ + "huge.png", bytes));
 
     EXPECT_EQ(TextureCache::instance().get("huge.png"), nullptr);
     EXPECT_EQ(TextureCache::instance().get("huge.png"), nullptr);
-    EXPECT_EQ(countLines(logLines(), "log texture huge.png too large 9000x9000, refused"), 1);
-    EXPECT_EQ(countLines(logLines(), "missing huge.png"), 1);
+    EXPECT_EQ(logCount("log texture huge.png too large 9000x9000, refused"), 1);
+    EXPECT_EQ(logCount("missing huge.png"), 1);
     EXPECT_EQ(TextureCache::instance().fromMemory("embedded", bytes), nullptr);
-    EXPECT_EQ(countLines(logLines(), "log texture embedded too large 9000x9000, refused"), 1);
+    EXPECT_EQ(logCount("log texture embedded too large 9000x9000, refused"), 1);
 
     Sprite* sprite = Sprite::create("huge.png");
     EXPECT_EQ(sprite->getContentSize(), Size(0, 0));

@@ -16,17 +16,25 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/texture.h"
 #include "reliability/peak_memory.h"
-#include "reliability/picture_bytes.h"
 #include "support/engine_fixture.h"
 #include "support/headless_game.h"
+#include "support/test_files.h"
 
 using namespace engine;
 using namespace reliability;
+using namespace testsupport;
 
 namespace {
 
 // What loading and running every absurd file of one test may add to the peak.
 constexpr long kBoundKiB = 64 * 1024;
+
+// A steady, visible effect.
+Entries basicEntries(double maxParticles, double lifespan) {
+    return {{"maxParticles", real(maxParticles)}, {"particleLifespan", real(lifespan)},
+            {"duration", real(-1)},               {"speed", real(20)},
+            {"startParticleSize", real(8)},       {"finishParticleSize", real(4)}};
+}
 
 class AbsurdParticlesTest : public EngineTest {
 protected:
@@ -44,27 +52,16 @@ protected:
     }
     std::string write(const std::string& name, const Bytes& bytes) {
         std::string path = dir + name;
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(f, nullptr) << path;
-        if (!f) return path;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        EXPECT_TRUE(WriteFile(path, bytes)) << path;
         return path;
     }
     std::string writePlist(const std::string& name, const Entries& entries) {
-        std::string s = plistText(entries);
-        return write(name, Bytes(s.begin(), s.end()));
+        return write(name, bytesOf(plistText(entries)));
     }
     ParticleSystem* addEffect(const std::string& path) {
         ParticleSystem* effect = ParticleSystem::create(path);
         layer->addChild(effect);
         return effect;
-    }
-    int countLines(const std::string& text) {
-        int n = 0;
-        for (const auto& line : logLines())
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
     }
     std::string logText() {
         std::string all;
@@ -106,7 +103,7 @@ TEST_F(AbsurdParticlesTest, BillionParticlesAndNonsenseNumbersAreClampedAndRun) 
     std::vector<ParticleSystem*> effects;
     for (int i = 0; i < kEffects; ++i) effects.push_back(addEffect(path));
     const std::string prefix = "log particles " + path + ": ";
-    EXPECT_EQ(countLines(prefix), kEffects) << "one warning line per load:\n" << logText();
+    EXPECT_EQ(logCount(prefix), kEffects) << "one warning line per load:\n" << logText();
     EXPECT_TRUE(logHas("maxParticles 1e+09 clamped to 5000")) << logText();
     EXPECT_TRUE(logHas("particleLifespanVariance -1 clamped to 0"));
     EXPECT_TRUE(logHas("duration -7 taken as without end"));
@@ -137,7 +134,7 @@ TEST_F(AbsurdParticlesTest, BillionParticlesAndNonsenseNumbersAreClampedAndRun) 
     effects[1]->setTotalParticles(-1000000000);
     EXPECT_EQ(effects[0]->getTotalParticles(), kMaxParticlesPerEffect);
     EXPECT_EQ(effects[1]->getTotalParticles(), 0);
-    EXPECT_EQ(countLines("log particles: total particle count"), 2) << logText();
+    EXPECT_EQ(logCount("log particles: total particle count"), 2) << logText();
     seconds(1);
     EXPECT_EQ(effects[1]->getParticleCount(), 0);
     expectBounded(peak, "eight effects of a billion particles");
@@ -180,7 +177,7 @@ TEST_F(AbsurdParticlesTest, PicturesClaimingHugeSizesAreRefusedBeforeDecoding) {
         const std::string path = writePlist("Huge" + std::to_string(n++) + ".plist", entries);
         ParticleSystem* effect = addEffect(path);
         EXPECT_TRUE(effect->loaded()) << "the effect itself is fine";
-        EXPECT_EQ(countLines(c.refusal), 1) << logText();
+        EXPECT_EQ(logCount(c.refusal), 1) << logText();
         EXPECT_EQ(TextureCache::instance().size(), 0u) << "nothing was decoded";
         seconds(1);
         EXPECT_GT(effect->getParticleCount(), 0) << "the effect runs, without a picture";

@@ -32,11 +32,13 @@ protected:
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     const std::vector<std::string>& logLines() { return engine::eventLog().captured(); }
-    bool logHas(const std::string& text) {
-        for (const auto& line : logLines())
-            if (line.find(text) != std::string::npos) return true;
-        return false;
+    // Captured lines containing `text`.
+    int logCount(const std::string& text) {
+        int n = 0;
+        for (const auto& line : logLines()) n += line.find(text) != std::string::npos;
+        return n;
     }
+    bool logHas(const std::string& text) { return logCount(text) > 0; }
 
     engine::Scene* scene = nullptr;
     engine::Layer* layer = nullptr;
