@@ -37,18 +37,22 @@ void CopyHalved(const fs::path& from, const fs::path& to) {
 
 class HostileAssetsTest : public GaneshTest, public testing::WithParamInterface<Damage> {
 protected:
+    // Both folders are made once for the suite; the tests only read them.
+    static void SetUpTestSuite() {
+        emptyFolder = testsupport::MakeTempDirectory("joyful-hostile-empty");
+        halvedFolder = testsupport::MakeTempDirectory("joyful-hostile-halved");
+        CopyHalved(JOYFUL_TEST_ASSETS, halvedFolder);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        for (const std::string& folder : {emptyFolder, halvedFolder}) fs::remove_all(folder, ignored);
+    }
     // No solid pictures: only the damaged folder.
     void SetUp() override {
         testsupport::ClearPictures();
-        folder = testsupport::MakeTempDirectory("joyful-hostile-ganesh");
-        if (GetParam() == Damage::kHalved) CopyHalved(JOYFUL_TEST_ASSETS, folder);
-        game.setAssetsDirectory(folder);
+        game.setAssetsDirectory(GetParam() == Damage::kHalved ? halvedFolder : emptyFolder);
     }
-    void TearDown() override {
-        testsupport::ClearPictures();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void TearDown() override { testsupport::ClearPictures(); }
 
     // Every file reported missing at most once over the whole test.
     void ExpectEachMissingFileOnce() const {
@@ -67,7 +71,8 @@ protected:
         return Current<StageT>();
     }
 
-    std::string folder;
+    static inline std::string emptyFolder;
+    static inline std::string halvedFolder;
 };
 
 TEST_P(HostileAssetsTest, ThirdStagePlaysThroughToLevelFive) {
