@@ -122,8 +122,9 @@ Bytes noise(size_t n, unsigned seed) {
     return b;
 }
 
+// `b` without its last `cut` bytes (nothing left when cut is larger).
 Bytes truncated(Bytes b, size_t cut) {
-    b.resize(b.size() - cut);
+    b.erase(b.end() - std::ptrdiff_t(std::min(cut, b.size())), b.end());
     return b;
 }
 
