@@ -7,14 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
+#include "engine/core/files.h"
 #include "ganesh_fixture.h"
 #include "rituals/ganesh_sthapan_view2.h"
 #include "rituals/ganesh_sthapan_view3.h"
 #include "support/solid_pictures.h"
+#include "support/test_files.h"
 
 namespace ganeshtest {
 namespace {
@@ -27,11 +28,10 @@ enum class Damage { kEmpty, kHalved };
 void CopyHalved(const fs::path& from, const fs::path& to) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
         if (!entry.is_regular_file()) continue;
-        const fs::path target = to / fs::relative(entry.path(), from);
-        fs::create_directories(target.parent_path());
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(target, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
+        testsupport::Bytes bytes;
+        ASSERT_TRUE(engine::readWholeFile(entry.path().string(), bytes)) << entry.path();
+        bytes.resize(bytes.size() / 2);
+        ASSERT_TRUE(testsupport::WriteFile((to / fs::relative(entry.path(), from)).string(), bytes));
     }
 }
 
