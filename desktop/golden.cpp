@@ -345,9 +345,10 @@ bool WriteComparisonIndex(const std::string& galleryDir, const std::string& gold
             ".ok img{width:192px}.none{width:256px;height:192px;border:1px dashed #b00020;"
             "display:flex;align-items:center;justify-content:center;color:#b00020}</style></head><body>\n"
             "<h1>Saffron Joyful Day: golden pictures</h1>\n"
-         << "<p>Compared with <code>" << htmlEscape(goldenDir) << "</code> at a " << kGoldenScale
-         << "th of each side; a pixel differs when a channel is off by more than " << kGoldenTolerance << ". "
-         << failures << " of " << results.size() << " pictures need a look.</p>\n";
+         << "<p>Compared with <code>" << htmlEscape(goldenDir) << "</code> at 1/" << kGoldenScale
+         << " of each side; a pixel differs when a channel is off by more than " << kGoldenTolerance
+         << " and by more than half the contrast around it, a screen when more than " << kGoldenAllowedPixels
+         << " pixels differ. " << failures << " of " << results.size() << " pictures need a look.</p>\n";
 
     const auto image = [&html](const std::string& path, const std::string& label) {
         html << "<figure><a href=\"" << htmlEscape(path) << "\"><img src=\"" << htmlEscape(path) << "\" alt=\""
