@@ -12,6 +12,7 @@
 #include <set>
 #include <tuple>
 
+#include "desktop/html.h"
 #include "engine/core/files.h"
 
 namespace desktop {
@@ -242,20 +243,6 @@ std::set<std::string> picturesIn(const std::string& dir) {
     return names;
 }
 
-std::string htmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 bool makeParent(const fs::path& file) { return engine::makeDirectories(file.parent_path().string()); }
 
 // The page shows a failure's golden from inside the gallery, so it can be
@@ -345,24 +332,24 @@ bool WriteComparisonIndex(const std::string& galleryDir, const std::string& gold
             ".ok img{width:192px}.none{width:256px;height:192px;border:1px dashed #b00020;"
             "display:flex;align-items:center;justify-content:center;color:#b00020}</style></head><body>\n"
             "<h1>Saffron Joyful Day: golden pictures</h1>\n"
-         << "<p>Compared with <code>" << htmlEscape(goldenDir) << "</code> at 1/" << kGoldenScale
+         << "<p>Compared with <code>" << HtmlEscape(goldenDir) << "</code> at 1/" << kGoldenScale
          << " of each side; a pixel differs when a channel is off by more than " << kGoldenTolerance
          << " and by more than half the contrast around it, a screen when more than " << kGoldenAllowedPixels
          << " pixels differ. " << failures << " of " << results.size() << " pictures need a look.</p>\n";
 
     const auto image = [&html](const std::string& path, const std::string& label) {
-        html << "<figure><a href=\"" << htmlEscape(path) << "\"><img src=\"" << htmlEscape(path) << "\" alt=\""
-             << htmlEscape(label) << "\"></a><figcaption>" << htmlEscape(label) << "</figcaption></figure>";
+        html << "<figure><a href=\"" << HtmlEscape(path) << "\"><img src=\"" << HtmlEscape(path) << "\" alt=\""
+             << HtmlEscape(label) << "\"></a><figcaption>" << HtmlEscape(label) << "</figcaption></figure>";
     };
     const auto absent = [&html](const std::string& label) {
-        html << "<figure><div class=\"none\">none</div><figcaption>" << htmlEscape(label) << "</figcaption></figure>";
+        html << "<figure><div class=\"none\">none</div><figcaption>" << HtmlEscape(label) << "</figcaption></figure>";
     };
 
     if (failures > 0) html << "<h2>Changed</h2>\n";
     for (const GoldenResult& r : results) {
         if (r.status == GoldenResult::Status::Match) continue;
-        html << "<section class=\"fail\"><h3>" << htmlEscape(GalleryCaption(r.name)) << "</h3><p>"
-             << htmlEscape(r.describe()) << "</p><div class=\"row\">";
+        html << "<section class=\"fail\"><h3>" << HtmlEscape(GalleryCaption(r.name)) << "</h3><p>"
+             << HtmlEscape(r.describe()) << "</p><div class=\"row\">";
         if (r.status == GoldenResult::Status::NoGolden) absent("golden");
         else image("golden/" + r.name + ".png", "golden");
         if (r.status == GoldenResult::Status::Missing) absent("new");

@@ -14,6 +14,7 @@
 #include "desktop/golden.h"
 #include "desktop/playthrough_scripts.h"
 #include "desktop/script.h"
+#include "desktop/html.h"
 #include "engine/core/files.h"
 
 namespace desktop {
@@ -53,20 +54,6 @@ int playScript(const Options& options, const std::string& text) {
         return kUsageExit;
     }
     return runGame(options, &script);
-}
-
-std::string htmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -191,10 +178,10 @@ bool WriteGalleryIndex(const std::string& dir) {
         const std::string folder = p.find('/') == std::string::npos ? "" : p.substr(0, p.find('/'));
         if (folder != section) {
             section = folder;
-            html << "<h2>" << htmlEscape(section) << "</h2>\n";
+            html << "<h2>" << HtmlEscape(section) << "</h2>\n";
         }
-        html << "<figure><a href=\"" << htmlEscape(p) << "\"><img src=\"" << htmlEscape(p) << "\" alt=\""
-             << htmlEscape(p) << "\"></a><figcaption>" << htmlEscape(p) << "</figcaption></figure>\n";
+        html << "<figure><a href=\"" << HtmlEscape(p) << "\"><img src=\"" << HtmlEscape(p) << "\" alt=\""
+             << HtmlEscape(p) << "\"></a><figcaption>" << HtmlEscape(p) << "</figcaption></figure>\n";
     }
     html << "</body></html>\n";
     return static_cast<bool>(html);
