@@ -41,9 +41,13 @@ int main(int argc, char* argv[]) {
     (void)argc;
     (void)argv;
     // The back key reaches the game (SDL would otherwise finish the
-    // activity), and the game is played upright.
+    // activity), the game is played upright, a finger is the game's one
+    // touch (SDL reports it as the left mouse button, as on the desktop), and
+    // the game's thread stands still while the app is in the background.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
 
     const char* internal = SDL_AndroidGetInternalStoragePath();
     if (!internal) {
