@@ -138,7 +138,9 @@ int writeGuide(const std::string& path) {
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-    return out ? 0 : 1;
+    if (out.flush()) return 0;
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return 1;
 }
 
 // The JNI signature of a Java parameter list such as "int appType, String path".
@@ -237,7 +239,9 @@ int main(int argc, char** argv) {
         }
         std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
         out << text.str();
-        return out ? 0 : 1;
+        if (out.flush()) return 0;
+        std::fprintf(stderr, "cannot write %s\n", args[1].c_str());
+        return 1;
     }
     if (args.size() == 2 && args[0] == "write") return writeGuide(args[1]);
     if (args.size() >= 2 && args[0] == "check") {

@@ -38,8 +38,10 @@ void bindGameThread() {
 
 void unbindGameThread() {
     Queue& q = queue();
-    q.bound = false;
     engine::director().setFrameHook(nullptr);
+    // Calls that were waiting still run, here on the game's thread.
+    drainGameThreadCalls();
+    q.bound = false;
 }
 
 bool onGameThread() {

@@ -13,6 +13,7 @@ namespace joyjni {
 // Makes the calling thread the game's thread and drains the queue at the
 // end of every frame (through the director's frame hook).
 void bindGameThread();
+// Runs what is still queued, then lets every thread call straight through.
 void unbindGameThread();
 bool onGameThread();
 
