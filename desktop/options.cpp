@@ -33,24 +33,47 @@ bool readDelay(const std::string& text, double& out) {
     return true;
 }
 
-bool readWindow(const std::string& text, engine::Size& out) {
+// "WxH" with both sides from 1 to kMaxWindowSide; a readable size past
+// the limit gets its own message, so the player knows what fits.
+bool readWindow(const std::string& text, engine::Size& out, std::string& error) {
     const size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
     long long w = 0, h = 0;
-    if (!readInteger(text.substr(0, x), 1, 16384, w) || !readInteger(text.substr(x + 1), 1, 16384, h)) return false;
-    out = engine::Size(static_cast<float>(w), static_cast<float>(h));
-    return true;
+    const std::string limit = std::to_string(kMaxWindowSide);
+    if (x != std::string::npos && readInteger(text.substr(0, x), 1, kMaxWindowSide, w) &&
+        readInteger(text.substr(x + 1), 1, kMaxWindowSide, h)) {
+        out = engine::Size(static_cast<float>(w), static_cast<float>(h));
+        return true;
+    }
+    long long anyW = 0, anyH = 0;
+    if (x != std::string::npos && readInteger(text.substr(0, x), 1, 1LL << 62, anyW) &&
+        readInteger(text.substr(x + 1), 1, 1LL << 62, anyH)) {
+        error = "--window is at most " + limit + "x" + limit + " pixels, not '" + text + "'";
+    } else {
+        error = "--window wants WxH with sizes from 1 to " + limit + ", not '" + text + "'";
+    }
+    return false;
 }
 
 const std::vector<OptionSpec>& optionTable() {
     static const std::vector<OptionSpec> table = {
         {"--headless", "", "no window and no sound device; virtual clock, 60 frames per second",
          [](Options& o, const std::string&, std::string&) { o.headless = true; return true; }},
-        {"--window", "WxH", "window size in pixels (default 1024x768); wider than tall is landscape",
+        {"--window", "WxH", "window size in pixels (default: the largest that fits the screen)",
          [](Options& o, const std::string& v, std::string& e) {
-             if (readWindow(v, o.window)) return true;
-             e = "--window wants WxH with positive sizes, not '" + v + "'";
-             return false;
+             if (!readWindow(v, o.window, e)) return false;
+             o.windowSet = true;
+             return true;
+         }},
+        {"--orientation", "O", "portrait, landscape or auto: the design shown, whole and centred with bars "
+                               "beside it; auto: the window's shape decides, stretched (default: portrait in a "
+                               "window, auto headless)",
+         [](Options& o, const std::string& v, std::string& e) {
+             if (!engine::parseOrientation(v, o.orientation)) {
+                 e = "--orientation wants portrait, landscape or auto, not '" + v + "'";
+                 return false;
+             }
+             o.orientationSet = true;
+             return true;
          }},
         {"--assets", "DIR", "where the pictures, sounds and particle files are",
          [](Options& o, const std::string& v, std::string&) { o.assetsDir = v; return true; }},
@@ -178,6 +201,20 @@ std::string usageText() {
         text += left + spec.help + "\n";
     }
     return text;
+}
+
+engine::Orientation effectiveOrientation(const Options& options) {
+    if (options.orientationSet) return options.orientation;
+    return options.headless ? engine::Orientation::Auto : engine::Orientation::Portrait;
+}
+
+bool playsLandscape(const Options& options) {
+    switch (effectiveOrientation(options)) {
+    case engine::Orientation::Portrait: return false;
+    case engine::Orientation::Landscape: return true;
+    case engine::Orientation::Auto: break;
+    }
+    return options.window.width > options.window.height;
 }
 
 std::string effectiveLogFile(const Options& options) {
