@@ -39,6 +39,10 @@ struct Options {
 
 // Defaults: the assets built with the game and the user's data directory.
 Options defaultOptions();
+// The installed assets beside the program (PREFIX/share/saffronjoyfulday/
+// assets for PREFIX/bin/joyfulday) when they are there, else the assets
+// built with it.
+std::string defaultAssetsDirectory();
 // $XDG_DATA_HOME/saffronjoyfulday, else ~/.local/share/saffronjoyfulday.
 std::string defaultDataDirectory();
 
