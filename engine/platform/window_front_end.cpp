@@ -202,7 +202,7 @@ private:
         if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
             usable = SDL_Rect{0, 0, 1024, 768};
         Size size = fitDisplay ? openingSize(usable, 0, 0, 0, 0) : requested_;
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | (fitDisplay ? SDL_WINDOW_HIDDEN : 0);
+        const Uint32 flags = SDL_WINDOW_RESIZABLE;
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                    SDL_WINDOWPOS_CENTERED_DISPLAY(display), int(size.width), int(size.height), flags);
         if (!window_) {
@@ -211,20 +211,6 @@ private:
             director().end(1);
             return;
         }
-        if (fitDisplay) {
-            // The title bar and borders are known once the window exists;
-            // the picture shrinks so that the whole frame fits.
-            int top = 0, left = 0, bottom = 0, right = 0;
-            if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
-                size = openingSize(usable, top, left, bottom, right);
-                SDL_SetWindowSize(window_, int(size.width), int(size.height));
-            }
-            SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - int(size.width)) / 2,
-                                  usable.y + top + (usable.h - top - bottom - int(size.height)) / 2);
-            SDL_ShowWindow(window_);
-        }
-        SDL_SetWindowMinimumSize(window_, 120, 120);
-        setIcon();
         SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl) {
@@ -238,6 +224,35 @@ private:
         SDL_GetRendererInfo(sdl, &info);
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         updateRefreshRate();
+        // After the renderer: making it may recreate the window for the
+        // drawing system, which would forget what was set before.
+        SDL_SetWindowMinimumSize(window_, 120, 120);
+        setIcon();
+        if (fitDisplay) fitIntoUsableArea(usable, size);
+    }
+
+    // The title bar and borders are known once the window is on the screen;
+    // the picture shrinks so that the whole frame fits the usable area, and
+    // the window is centred in it.
+    void fitIntoUsableArea(const SDL_Rect& usable, Size size) {
+        // The window manager tells them shortly after the window is mapped
+        // (never without one): wait a tenth of a second at most.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        for (int tries = 0; tries < 10; ++tries) {
+            SDL_PumpEvents();  // the events stay queued for the frame loop
+            if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+                top = left = bottom = right = 0;
+                break;  // not supported by this video driver
+            }
+            if (top + left + bottom + right > 0) break;
+            SDL_Delay(10);
+        }
+        if (top + left + bottom + right > 0) {
+            size = openingSize(usable, top, left, bottom, right);
+            SDL_SetWindowSize(window_, int(size.width), int(size.height));
+        }
+        SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - int(size.width)) / 2,
+                              usable.y + top + (usable.h - top - bottom - int(size.height)) / 2);
     }
 
     void setIcon() {
