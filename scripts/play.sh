@@ -11,7 +11,13 @@ mkdir -p "$root/build"
 "$root/scripts/build.sh" "$root/build/play" -DJOYFUL_TESTS=OFF -DJOYFUL_BENCH=OFF -DJOYFUL_JNI=OFF
 game="$root/build/play/joyfulday"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$game" "$@"
+  # A display that is named but cannot be reached: the game says so (exit
+  # status 2) and the demo plays headless instead.
+  errors="$root/build/play/window-errors.txt"
+  status=0
+  "$game" "$@" 2> >(tee "$errors" >&2) || status=$?
+  wait
+  if [ "$status" -ne 2 ] || ! grep -q "no display" "$errors"; then exit "$status"; fi
 fi
 shots="$root/build/play/screenshots"
 mkdir -p "$shots"
