@@ -62,7 +62,8 @@ const std::vector<OptionSpec>& optionTable() {
     static const std::vector<OptionSpec> table = {
         {"--headless", "", "no window and no sound device; virtual clock, 60 frames per second",
          [](Options& o, const std::string&, std::string&) { o.headless = true; return true; }},
-        {"--window", "WxH", "window size in pixels (default: the largest that fits the screen)",
+        {"--window", "WxH", "window size in pixels (default: 1024x768 headless; a window is the largest of the "
+                            "design's shape that fits the screen)",
          [](Options& o, const std::string& v, std::string& e) {
              if (!readWindow(v, o.window, e)) return false;
              o.windowSet = true;
