@@ -234,7 +234,7 @@ TEST_F(BinaryTest, StartFailuresExitTwoWithOneLine) {
     const std::string quit = (dir_ / "quit.txt").string();
     std::ofstream(quit) << "quit\n";
     const struct {
-        const char* what;
+        std::string what;
         std::vector<std::string> args;
         std::string environment;
         std::string line;  // a part of the first line on standard error
@@ -257,6 +257,9 @@ TEST_F(BinaryTest, StartFailuresExitTwoWithOneLine) {
          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent", "--headless"},
     };
     for (const auto& c : cases) {
+        // A machine with a graphics device may have a real console display
+        // that SDL can draw on without a window system.
+        if (c.what == "no window system" && fs::exists("/dev/dri")) continue;
         const ProgramRun r = run(c.args, "fail", c.environment);
         EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
         const std::vector<std::string> lines = nonEmptyLines(r.err);
