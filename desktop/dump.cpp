@@ -202,7 +202,7 @@ std::string listenersJson(DumpIds& ids) {
 
 }  // namespace
 
-std::string sceneDump(DumpIds& ids) {
+std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport) {
     engine::Director& d = engine::director();
     engine::Scene* scene = d.currentScene();
     // Nodes first, so the scene's nodes get their numbers in tree order
@@ -218,6 +218,7 @@ std::string sceneDump(DumpIds& ids) {
     o.boolean("transition", d.isInTransition());
     o.boolean("dispatcher", d.dispatcher().isEnabled());
     o.raw("design", numbers({design.width, design.height}));
+    o.raw("viewport", numbers({double(viewport.x), double(viewport.y), double(viewport.width), double(viewport.height)}));
     o.raw("globals", globalsJson());
     o.raw("store", storeJson());
     o.raw("listeners", listenersJson(ids));

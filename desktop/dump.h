@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/platform/viewport.h"
+
 namespace engine {
 class Node;
 }
@@ -23,8 +25,10 @@ private:
     int next_ = 1;
 };
 
-// The dump of the director's current state (JSON, one line).
-std::string sceneDump(DumpIds& ids);
+// The dump of the director's current state (JSON, one line). `viewport`
+// is the part of the window that shows the game ([x, y, w, h] in window
+// pixels from the top-left).
+std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport);
 
 // JSON text of a string (quoted and escaped) and of a number (up to six
 // significant digits; non-finite values print as null).

@@ -54,6 +54,21 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// An assets folder that is not there, or holds none of the game's files
+// (a wrong --assets), would give a black window and no word why.
+bool assetsFolderUsable(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "the assets folder '" + dir + "' does not exist";
+        return false;
+    }
+    for (const std::string& name : AllAssetNames())
+        if (fs::is_regular_file(fs::path(dir) / name, ec)) return true;
+    error = "the assets folder '" + dir + "' holds none of the game's pictures, sounds or particle files";
+    return false;
+}
+
 int checkAssets(const Options& options) {
     const std::vector<std::string> missing = MissingAssets(options.assetsDir);
     for (const std::string& name : missing) std::printf("%s\n", name.c_str());
@@ -103,8 +118,23 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
 
     director().store().open(files.writableDirectory() + engine::KeyValueStore::kFileName);
 
-    std::unique_ptr<engine::FrontEnd> frontEnd = options.headless ? engine::makeHeadlessFrontEnd(options.window)
-                                                                  : engine::makeWindowFrontEnd(options.window);
+    std::unique_ptr<engine::FrontEnd> frontEnd;
+    if (options.headless) {
+        frontEnd = engine::makeHeadlessFrontEnd(options.window, effectiveOrientation(options));
+    } else {
+        engine::WindowSettings settings;
+        settings.pixels = options.windowSet ? options.window : engine::Size{0, 0};
+        settings.orientation = effectiveOrientation(options);
+        settings.iconFile = options.assetsDir + "/" + kWindowIconName;
+        engine::WindowStart start = engine::startWindowFrontEnd(settings);
+        if (start.failure == engine::WindowFailure::NoDisplay) {
+            std::fprintf(stderr, "joyfulday: no display to open a window on (%s); try --headless\n",
+                         start.detail.c_str());
+            return kUsageExit;
+        }
+        if (start.noSound) std::fprintf(stderr, "joyfulday: no sound device, playing without sound\n");
+        frontEnd = std::move(start.frontEnd);
+    }
     if (!frontEnd) {
         std::fprintf(stderr, "joyfulday: cannot start the %s front end\n", options.headless ? "headless" : "window");
         return 1;
@@ -173,6 +203,11 @@ int joyfulMain(const std::vector<std::string>& args) {
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
+    }
+    std::string assetsError;
+    if (!assetsFolderUsable(options.assetsDir, assetsError)) {
+        std::fprintf(stderr, "joyfulday: %s\n", assetsError.c_str());
+        return kUsageExit;
     }
     if (options.checkAssets) return checkAssets(options);
     if (!options.compareDir.empty() && options.screenshotsDir.empty()) {

@@ -16,6 +16,9 @@ namespace desktop {
 // script command.
 constexpr int kUsageExit = 2;
 
+// The window's icon, drawn by the asset generator beside the game's assets.
+constexpr const char* kWindowIconName = "joyfulday-icon.png";
+
 // The whole program for the arguments after the program name; returns the
 // process exit status.
 int joyfulMain(const std::vector<std::string>& args);

@@ -1,12 +1,16 @@
 #include "desktop/options.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "desktop/numbers.h"
 
 #ifndef JOYFUL_DEFAULT_ASSETS
 #define JOYFUL_DEFAULT_ASSETS "assets"
+#endif
+#ifndef JOYFUL_INSTALLED_ASSETS_FROM_BIN
+#define JOYFUL_INSTALLED_ASSETS_FROM_BIN "../share/saffronjoyfulday/assets"
 #endif
 
 namespace desktop {
@@ -33,24 +37,48 @@ bool readDelay(const std::string& text, double& out) {
     return true;
 }
 
-bool readWindow(const std::string& text, engine::Size& out) {
+// "WxH" with both sides from 1 to kMaxWindowSide; a readable size past
+// the limit gets its own message, so the player knows what fits.
+bool readWindow(const std::string& text, engine::Size& out, std::string& error) {
     const size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
     long long w = 0, h = 0;
-    if (!readInteger(text.substr(0, x), 1, 16384, w) || !readInteger(text.substr(x + 1), 1, 16384, h)) return false;
-    out = engine::Size(static_cast<float>(w), static_cast<float>(h));
-    return true;
+    const std::string limit = std::to_string(kMaxWindowSide);
+    if (x != std::string::npos && readInteger(text.substr(0, x), 1, kMaxWindowSide, w) &&
+        readInteger(text.substr(x + 1), 1, kMaxWindowSide, h)) {
+        out = engine::Size(static_cast<float>(w), static_cast<float>(h));
+        return true;
+    }
+    long long anyW = 0, anyH = 0;
+    if (x != std::string::npos && readInteger(text.substr(0, x), 1, 1LL << 62, anyW) &&
+        readInteger(text.substr(x + 1), 1, 1LL << 62, anyH)) {
+        error = "--window is at most " + limit + "x" + limit + " pixels, not '" + text + "'";
+    } else {
+        error = "--window wants WxH with sizes from 1 to " + limit + ", not '" + text + "'";
+    }
+    return false;
 }
 
 const std::vector<OptionSpec>& optionTable() {
     static const std::vector<OptionSpec> table = {
         {"--headless", "", "no window and no sound device; virtual clock, 60 frames per second",
          [](Options& o, const std::string&, std::string&) { o.headless = true; return true; }},
-        {"--window", "WxH", "window size in pixels (default 1024x768); wider than tall is landscape",
+        {"--window", "WxH", "window size in pixels (default: 1024x768 headless; a window is the largest of the "
+                            "design's shape that fits the screen)",
          [](Options& o, const std::string& v, std::string& e) {
-             if (readWindow(v, o.window)) return true;
-             e = "--window wants WxH with positive sizes, not '" + v + "'";
-             return false;
+             if (!readWindow(v, o.window, e)) return false;
+             o.windowSet = true;
+             return true;
+         }},
+        {"--orientation", "O", "portrait, landscape or auto: the design the game shows, whole and centred with "
+                               "bars beside it in any window shape; auto: the window's shape decides and the "
+                               "picture fills it (default: portrait in a window, auto headless)",
+         [](Options& o, const std::string& v, std::string& e) {
+             if (!engine::parseOrientation(v, o.orientation)) {
+                 e = "--orientation wants portrait, landscape or auto, not '" + v + "'";
+                 return false;
+             }
+             o.orientationSet = true;
+             return true;
          }},
         {"--assets", "DIR", "where the pictures, sounds and particle files are",
          [](Options& o, const std::string& v, std::string&) { o.assetsDir = v; return true; }},
@@ -134,9 +162,22 @@ std::string defaultDataDirectory() {
     return "saffronjoyfulday";
 }
 
+std::string defaultAssetsDirectory() {
+    // An installed program keeps its assets under the same prefix; a program
+    // run from its build folder uses the assets built with it.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = (program.parent_path() / JOYFUL_INSTALLED_ASSETS_FROM_BIN).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return JOYFUL_DEFAULT_ASSETS;
+}
+
 Options defaultOptions() {
     Options options;
-    options.assetsDir = JOYFUL_DEFAULT_ASSETS;
+    options.assetsDir = defaultAssetsDirectory();
     options.dataDir = defaultDataDirectory();
     return options;
 }
@@ -174,16 +215,66 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return true;
 }
 
+namespace {
+
+// `text` in lines of at most `width` characters, every line after the
+// first indented by `indent` spaces.
+std::string wrapped(const std::string& text, size_t indent, size_t width) {
+    std::string out, line;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line;
+}
+
+}  // namespace
+
 std::string usageText() {
-    std::string text = "usage: joyfulday [options]\n\noptions:\n";
+    constexpr size_t kColumn = 28, kWidth = 100;
+    std::string text =
+        "usage: joyfulday [options]\n\n"
+        "Plays Saffron Joyful Day in a window; with --headless it replays scripts for tests and QA.\n\n"
+        "options:\n";
     for (const OptionSpec& spec : optionTable()) {
         std::string left = std::string("  ") + spec.name;
         if (spec.value[0]) left += std::string(" ") + spec.value;
-        if (left.size() < 28) left.resize(28, ' ');
+        if (left.size() < kColumn) left.resize(kColumn, ' ');
         else left += "  ";
-        text += left + spec.help + "\n";
+        text += left + wrapped(spec.help, kColumn, kWidth) + "\n";
     }
+    text +=
+        "\ncontrols:\n"
+        "  mouse or touch            the left button is a finger: tap, or hold and drag\n"
+        "  Escape                    back (on the title screen it asks whether to leave)\n"
+        "  F11, Alt+Enter            fullscreen on and off\n"
+        "\nfiles:\n"
+        "  assets                    " + defaultAssetsDirectory() + " (--assets)\n"
+        "  saved data                " + defaultDataDirectory() +
+        " (--data-dir): the game's settings file and the shared picture\n";
     return text;
+}
+
+engine::Orientation effectiveOrientation(const Options& options) {
+    if (options.orientationSet) return options.orientation;
+    return options.headless ? engine::Orientation::Auto : engine::Orientation::Portrait;
+}
+
+bool playsLandscape(const Options& options) {
+    switch (effectiveOrientation(options)) {
+    case engine::Orientation::Portrait: return false;
+    case engine::Orientation::Landscape: return true;
+    case engine::Orientation::Auto: break;
+    }
+    return options.window.width > options.window.height;
 }
 
 std::string effectiveLogFile(const Options& options) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/platform/viewport.h"
 
 namespace desktop {
 
@@ -16,6 +17,9 @@ constexpr double kNever = -1.0;
 struct Options {
     bool headless = false;
     engine::Size window{1024, 768};
+    bool windowSet = false;       // --window given (else a window fits the display)
+    bool orientationSet = false;  // --orientation given
+    engine::Orientation orientation = engine::Orientation::Auto;
     std::string assetsDir;
     std::string dataDir;
     bool dataDirSet = false;  // --data-dir was given
@@ -37,6 +41,10 @@ struct Options {
 
 // Defaults: the assets built with the game and the user's data directory.
 Options defaultOptions();
+// The installed assets beside the program (PREFIX/share/saffronjoyfulday/
+// assets for PREFIX/bin/joyfulday) when they are there, else the assets
+// built with it.
+std::string defaultAssetsDirectory();
 // $XDG_DATA_HOME/saffronjoyfulday, else ~/.local/share/saffronjoyfulday.
 std::string defaultDataDirectory();
 
@@ -45,6 +53,18 @@ std::string defaultDataDirectory();
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 
 std::string usageText();
+
+// The largest --window size, either way.
+constexpr int kMaxWindowSide = 16384;
+
+// The design the run shows: --orientation when given, else portrait in a
+// window (the game's screens are laid out for a tall screen) and auto
+// headless (the window's shape decides, as replays and the gallery expect).
+engine::Orientation effectiveOrientation(const Options& options);
+// True when the run plays the landscape design: a fixed orientation says
+// so; with auto, a window strictly wider than tall (the default window
+// when no size is given is landscape, as headless).
+bool playsLandscape(const Options& options);
 
 // Where the event log goes for these options: "" none, "-" standard output.
 // A monkey run writes no log unless --log asks for one.

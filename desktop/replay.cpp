@@ -159,7 +159,13 @@ Replay::Outcome Replay::execute(const Command& c) {
         callHost(c);
         return Outcome::Next;
     case CommandKind::Dump:
-        engine::eventLog().event("dump " + sceneDump(ids_));
+    {
+        // Without a front end the design fills a window of its own size.
+        const engine::Size design = engine::director().getDesignSize();
+        const engine::PixelRect viewport =
+            frontEnd_ ? frontEnd_->viewport() : engine::PixelRect{0, 0, int(design.width), int(design.height)};
+        engine::eventLog().event("dump " + sceneDump(ids_, viewport));
+    }
         return Outcome::Next;
     case CommandKind::Shot:
         if (!frontEnd_ || !frontEnd_->saveShot(c.text))

@@ -59,7 +59,7 @@ int playScript(const Options& options, const std::string& text) {
 }  // namespace
 
 int runDemo(const Options& options) {
-    const bool landscape = options.window.width > options.window.height;
+    const bool landscape = playsLandscape(options);
     if (!options.headless) return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), "", false, false));
     const std::string dir = options.demoShotsDir.empty() ? options.dataDir + "/demo-shots" : options.demoShotsDir;
     if (!engine::makeDirectories(dir)) {

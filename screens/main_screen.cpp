@@ -185,16 +185,21 @@ bool MainScreen::onTouchBegan(engine::Touch* touch) {
 }
 
 // The shared picture shows the title without the corner buttons and
-// without the screen fit's scaling.
+// without the screen fit: neither its scale nor its downward shift in
+// portrait, which would leave an empty strip at the top of the picture
+// and cut off the bottom of the screen.
 void MainScreen::ShareScreen() {
     const float scaleX = getScaleX();
     const float scaleY = getScaleY();
+    const float y = getPositionY();
     moreAppsButton->setVisible(false);
     shareButton->setVisible(false);
     soundButton->setVisible(false);
     setScale(1.0f);
+    setPositionY(0.0f);
     BridgeClass::shareImage();
     setScale(scaleX, scaleY);
+    setPositionY(y);
     moreAppsButton->setVisible(true);
     shareButton->setVisible(true);
     soundButton->setVisible(true);

@@ -37,13 +37,24 @@ void card(Canvas& c, float w, float h, Col accent) {
 
 namespace {
 int badgeScopes = 0;
-}
+bool sheetCopy = false;
+bool asked = false;
+}  // namespace
 
 Badges::Badges() { ++badgeScopes; }
 Badges::~Badges() { --badgeScopes; }
 
+void setSheetCopy(bool sheet) {
+    sheetCopy = sheet;
+    asked = false;
+}
+
+bool badgeAsked() { return asked; }
+
 void badge(Canvas& c, float x, float y, float r, int number, Col background) {
-    if (badgeScopes > 0) numberBadge(c, x, y, r, number, background);
+    if (badgeScopes == 0) return;
+    asked = true;
+    if (sheetCopy) numberBadge(c, x, y, r, number, background);
 }
 
 void numberBadge(Canvas& c, float x, float y, float r, int number, Col background) {

@@ -57,16 +57,23 @@ inline void outlined(Canvas& c, const Path& path, Col fill, Col line, float widt
 // White text with a dark outline, for names and numbers testers read.
 void label(Canvas& c, const std::string& text, float x, float y, float size, Col colour = kWhite,
            Col outline = {0.15f, 0.1f, 0.1f, 1}, bool bold = true);
-// A number in a coloured circle. Drawn only while a Badges scope is open, so
-// the numbered layer pictures carry their number and the composed previews,
-// thumbnails and standalone figures built from the same routines do not.
+// A variant's number in a coloured circle, for reviewers. Drawn only while
+// a Badges scope is open and the picture is drawn for the contact sheet:
+// the pictures the game shows never carry it, and the previews, thumbnails
+// and standalone figures built from the same routines do not either.
 void badge(Canvas& c, float x, float y, float r, int number, Col background);
-// Always drawn (thumbnails' own numbers).
+// Always drawn.
 void numberBadge(Canvas& c, float x, float y, float r, int number, Col background);
 struct Badges {
     Badges();
     ~Badges();
 };
+// Switches between drawing a picture for the game (no badges) and for the
+// contact sheet (badges); clears badgeAsked.
+void setSheetCopy(bool sheet);
+// True when a drawing since setSheetCopy placed a badge (drawn or not), so
+// the contact sheet needs its own copy of the picture.
+bool badgeAsked();
 
 void flower(Canvas& c, float x, float y, float r, int petals, Col petal, Col centre, float rotation = 0);
 void marigold(Canvas& c, float x, float y, float r, Col colour);

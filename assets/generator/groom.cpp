@@ -140,9 +140,11 @@ void groomOutfit(Canvas& c, int v) {
     Col dark = shade(main, 0.55f);
     Col trim = plain ? rgb(0xd8c8a0) : kGold;
     Col legs = rgb(0xf7f1e3);
+    // The coat (or a plain kurta) ends here; the trousers reach up under it.
+    float hemY = plain ? 380 : 300;
     // Legs and shoes.
     for (float dx : {-17.0f, 17.0f}) {
-        outlined(c, Path().rect(kAxis + dx - 12, 118, kAxis + dx + 12, 330), legs, rgb(0x9a8a70), 2);
+        outlined(c, Path().rect(kAxis + dx - 12, 118, kAxis + dx + 12, hemY + 24), legs, rgb(0x9a8a70), 2);
         for (int k = 0; k < 4; ++k) c.line({kAxis + dx - 11, 130.0f + k * 9}, {kAxis + dx + 11, 134.0f + k * 9}, 2, rgb(0xc8bca0));
         outlined(c, Path().poly({{kAxis + dx - 16, 100}, {kAxis + dx + 22, 100}, {kAxis + dx + 30, 112}, {kAxis + dx + 14, 122},
                                  {kAxis + dx - 14, 122}}),
@@ -157,7 +159,6 @@ void groomOutfit(Canvas& c, int v) {
         outlined(c, Path().ellipse(kAxis + side * 82, 456, 13, 17), kSkin, kLine, 2);
     }
     // The coat (or a plain kurta).
-    float hemY = plain ? 380 : 300;
     Path coat;
     coat.poly({{kAxis - 22, 798}, {kAxis - 62, 772}, {kAxis - 54, 620}, {kAxis - 50, 560}, {kAxis - 70, hemY},
                {kAxis + 70, hemY}, {kAxis + 50, 560}, {kAxis + 54, 620}, {kAxis + 62, 772}, {kAxis + 22, 798}});

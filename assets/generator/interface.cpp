@@ -36,10 +36,26 @@ void loadingBackground(Canvas& c) {
     label(c, "Saffron Joyful Day", 512, 610, 58, rgb(0xfff8e0), rgb(0x8a2a00));
 }
 
+// The program's icon for the window and the desktop menu: a marigold on a
+// saffron tile under a drooping garland, readable from 16 to 256 pixels.
+void programIcon(Canvas& c) {
+    const float s = 256;
+    c.roundRect(6, 6, s - 6, s - 6, 52, rgb(0x8a2a00));
+    c.fill(Path().roundRect(12, 12, s - 12, s - 12, 46), Paint::radial({128, 120}, 170, rgb(0xffc94a), rgb(0xe8651a)));
+    rangoli(c, 128, 112, 96, {rgb(0xfff2c0, 0.45f), rgb(0xd81b60, 0.35f)}, 12);
+    leaf(c, {128, 70}, {62, 34}, 34, rgb(0x2e7d32));
+    leaf(c, {128, 70}, {194, 34}, 34, rgb(0x388e3c));
+    marigold(c, 128, 112, 70, rgb(0xff8f00));
+    marigold(c, 128, 112, 34, rgb(0xffd000));
+    flowerString(c, droop({30, 222}, {226, 222}, 26, 16), 22, 11, {rgb(0xd81b60), rgb(0xffd000), rgb(0xffffff)});
+}
+
 }  // namespace
 
 void addInterfacePictures() {
     setGroup("interface");
+    picture("joyfulday-icon.png", 256, 256, programIcon);
+
     roundButton("setting_Menu.png", rgb(0xff8f00), [](Canvas& c) { houseIcon(c, 45, 44, 48, kWhite); });
     roundButton("home.png", rgb(0x1e88e5), [](Canvas& c) { houseIcon(c, 45, 44, 48, kWhite); });
     roundButton("video ads.png", rgb(0x8e24aa), [](Canvas& c) {

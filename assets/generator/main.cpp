@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "art.h"
 #include "canvas.h"
 #include "outputs.h"
 #include "registry.h"
@@ -87,10 +88,18 @@ int main(int argc, char** argv) {
     int written = 0;
     for (const gen::Picture& pic : gen::pictures()) {
         if (!only.empty() && pic.name.find(only) == std::string::npos) continue;
-        gen::Canvas canvas(pic.width, pic.height);
-        if (pic.sceneFrame) canvas.setTransform(gen::Xf::translate(pic.width / 2.0f - pic.centreX, pic.height / 2.0f - pic.centreY));
-        pic.draw(canvas);
-        SDL_Surface* surface = canvas.toSurface();
+        // The game's copy has no number badges; the contact sheet gets a
+        // second drawing with them where the picture has any.
+        const auto draw = [&pic](bool sheetCopy) {
+            gen::setSheetCopy(sheetCopy);
+            gen::Canvas canvas(pic.width, pic.height);
+            if (pic.sceneFrame)
+                canvas.setTransform(gen::Xf::translate(pic.width / 2.0f - pic.centreX, pic.height / 2.0f - pic.centreY));
+            pic.draw(canvas);
+            return canvas.toSurface();
+        };
+        SDL_Surface* surface = draw(false);
+        const bool numbered = gen::badgeAsked();
         if (!gen::savePng(surface, (pic.embeddedOnly ? work : out) + "/" + pic.name)) {
             std::fprintf(stderr, "joyful_assetgen: cannot write %s: %s\n", pic.name.c_str(), SDL_GetError());
             SDL_FreeSurface(surface);
@@ -101,7 +110,16 @@ int main(int argc, char** argv) {
             std::error_code ec;
             std::filesystem::remove(out + "/" + pic.name, ec);
         }
-        if (!sheetDir.empty()) sheet.add(pic.group, pic.name, surface);
+        if (!sheetDir.empty()) {
+            if (numbered) {
+                SDL_Surface* withBadges = draw(true);
+                sheet.add(pic.group, pic.name, withBadges);
+                SDL_FreeSurface(withBadges);
+            } else {
+                sheet.add(pic.group, pic.name, surface);
+            }
+        }
+        gen::setSheetCopy(false);
         SDL_FreeSurface(surface);
         ++written;
     }

@@ -93,7 +93,8 @@ void levelPicture(Canvas& c, int n) {
         case 9: fitted(c, 250, 240, 510, 460, 60, 40, 380, 380, [&] { havanBack(c); havanFlame(c, 1); havanFront(c); }); break;
         default: fitted(c, 0, 0, 1024, 1024, 20, 20, 420, 420, [&] { houseFront(c, 1024, 1024); }); break;
     }
-    numberBadge(c, 44, h - 44, 26, n, shade(accent, 0.7f));
+    Badges numbered;
+    badge(c, 44, h - 44, 26, n, shade(accent, 0.7f));
 }
 
 }  // namespace

@@ -198,7 +198,8 @@ void photoBackground(Canvas& c, int n) {
             break;
         }
     }
-    numberBadge(c, 860, 200, 24, n, rgb(0x37474f));
+    Badges numbered;
+    badge(c, 860, 200, 24, n, rgb(0x37474f));
 }
 
 }  // namespace
@@ -218,7 +219,8 @@ void addStylingPictures() {
             picture(nameOf("MV_panelItem_%d_%d.png", t, i), 130, 140, [t, i](Canvas& c) {
                 card(c, 130, 140, variantColour(i));
                 makeupMiniature(c, t, i, 12, 12, 118, 128);
-                numberBadge(c, 22, 118, 13, i, shade(variantColour(i), 0.75f));
+                Badges numbered;
+                badge(c, 22, 118, 13, i, shade(variantColour(i), 0.75f));
             });
 
     setGroup("dressup");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/geometry.h"
+#include "engine/platform/viewport.h"
 
 namespace engine {
 
@@ -16,8 +17,11 @@ class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
     virtual bool headless() const = 0;
-    // Window size in pixels (what the design rectangle is fitted to).
+    // Window size in pixels.
     virtual Size windowSize() const = 0;
+    // The part of the window that shows the game, in window pixels; the
+    // rest are bars that take no touches.
+    virtual PixelRect viewport() const { return viewportFor(Orientation::Auto, windowSize()); }
     // One frame: platform events, director step, drawing (window only).
     virtual void frame() = 0;
     // False once the director ended or the window was closed.
@@ -31,12 +35,36 @@ public:
 };
 
 // Installs the view factory, the audio backend and the clock for the log.
-std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels);
-// Null (with the reason on standard error) when the video system cannot
-// start. The window opens when the game asks the director for its view.
-std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels);
+// The view's frame is the viewport, so with a fixed orientation the game
+// gets that orientation's design whatever the window's shape.
+std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation = Orientation::Auto);
 
-// Converts a window pixel position (origin top-left) to design points.
+// Why a window front end could not be made.
+enum class WindowFailure { None, NoDisplay };
+
+// Null when the video system cannot start (no display reachable): `failure`
+// then says so and the reason is in `detail`. The window opens when the
+// game asks the director for its view. A window size of 0 × 0 opens the
+// largest window of the design's ratio that fits the display's usable area.
+// Without a sound device the game runs silent and `noSound` is set.
+struct WindowSettings {
+    Size pixels{0, 0};
+    Orientation orientation = Orientation::Auto;
+    std::string title = "Saffron Joyful Day";
+    std::string iconFile;  // PNG; empty or unreadable: the system's default icon
+};
+struct WindowStart {
+    std::unique_ptr<FrontEnd> frontEnd;
+    WindowFailure failure = WindowFailure::None;
+    bool noSound = false;
+    std::string detail;  // what SDL said
+};
+WindowStart startWindowFrontEnd(const WindowSettings& settings);
+// The same with the reasons printed on standard error (tests, tools).
+std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels, Orientation orientation = Orientation::Auto);
+
+// Converts a window pixel position (origin top-left) to design points,
+// the design stretched over the whole window.
 Vec2 windowToDesign(Vec2 pixel, Size window, Size design);
 
 }  // namespace engine

@@ -24,10 +24,12 @@ private:
 
 class HeadlessFrontEnd : public FrontEnd {
 public:
-    explicit HeadlessFrontEnd(Size pixels) : pixels_(pixels) {
+    HeadlessFrontEnd(Size pixels, Orientation orientation)
+        : pixels_(pixels), viewport_(viewportFor(orientation, pixels)) {
         director().setViewFactory([this](const std::string& name) -> View* {
             // Earlier views stay alive: whoever asked for them may still hold them.
-            views_.push_back(std::make_unique<HeadlessView>(name, pixels_));
+            const Size frame{float(viewport_.width), float(viewport_.height)};
+            views_.push_back(std::make_unique<HeadlessView>(name, frame));
             return views_.back().get();
         });
         director().audio().setBackend(std::make_unique<NullAudioBackend>());
@@ -43,6 +45,7 @@ public:
 
     bool headless() const override { return true; }
     Size windowSize() const override { return pixels_; }
+    PixelRect viewport() const override { return viewport_; }
     // Exactly one frame of virtual time; nothing is drawn unless a shot asks.
     void frame() override { director().stepFrame(); }
     bool running() const override { return !director().hasEnded(); }
@@ -51,20 +54,21 @@ public:
         const int width = int(pixels_.width), height = int(pixels_.height);
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
-        canvas_->drawFrame();
+        canvas_->drawFrame(Rect(float(viewport_.x), float(viewport_.y), float(viewport_.width), float(viewport_.height)));
         return canvas_->saveToFile(path);
     }
 
 private:
     Size pixels_;
+    PixelRect viewport_;
     std::vector<std::unique_ptr<HeadlessView>> views_;
     std::unique_ptr<RenderCanvas> canvas_;
 };
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels) {
-    return std::make_unique<HeadlessFrontEnd>(windowPixels);
+std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation) {
+    return std::make_unique<HeadlessFrontEnd>(windowPixels, orientation);
 }
 
 }  // namespace engine

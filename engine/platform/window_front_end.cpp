@@ -1,9 +1,19 @@
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "engine/app/application.h"
 #include "engine/app/director.h"
@@ -16,20 +26,61 @@ namespace engine {
 
 namespace {
 
+// The game's view of the window: its frame is the part of the window that
+// shows the game, so with a fixed orientation the launch picks that
+// orientation's design whatever the window's shape.
 class WindowView : public View {
 public:
-    WindowView(std::string name, SDL_Window* window) : name_(std::move(name)), window_(window) {}
+    WindowView(std::string name, std::function<Size()> frame) : name_(std::move(name)), frame_(std::move(frame)) {}
     const std::string& name() const override { return name_; }
-    Size frameSize() const override {
-        int width = 0, height = 0;
-        if (window_) SDL_GetWindowSize(window_, &width, &height);
-        return {float(width), float(height)};
-    }
+    Size frameSize() const override { return frame_(); }
 
 private:
     std::string name_;
-    SDL_Window* window_;
+    std::function<Size()> frame_;
 };
+
+// Sends standard error to nowhere while alive: the window system's and the
+// sound libraries' own start-up chatter would bury the one line that says
+// what went wrong.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// The display the mouse pointer is on, else the first one.
+int currentDisplay() {
+    int mouseX = 0, mouseY = 0;
+    SDL_GetGlobalMouseState(&mouseX, &mouseY);
+    const SDL_Point pointer{mouseX, mouseY};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds)) return i;
+    }
+    return 0;
+}
 
 double secondsNow() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
@@ -37,7 +88,9 @@ double secondsNow() {
 
 class WindowFrontEnd : public FrontEnd {
 public:
-    explicit WindowFrontEnd(Size pixels) : requested_(pixels) {
+    explicit WindowFrontEnd(const WindowSettings& settings)
+        : requested_(settings.pixels), orientation_(settings.orientation), title_(settings.title),
+          iconFile_(settings.iconFile) {
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
@@ -53,7 +106,7 @@ public:
         canvas_.reset();
         renderer_.reset();
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     bool headless() const override { return false; }
@@ -65,6 +118,8 @@ public:
         return {float(width), float(height)};
     }
 
+    PixelRect viewport() const override { return viewportFor(orientation_, windowSize()); }
+
     void frame() override {
         pollEvents();
         director().stepFrame();
@@ -73,6 +128,7 @@ public:
         // the window system lost it (exposed or resized).
         if (renderer_ && (!director().isPaused() || needsRedraw_)) {
             renderer_->setDesign(director().getDesignSize());
+            applyViewport();
             renderer_->clear({0, 0, 0, 255});
             director().drawFrame(*renderer_);
             renderer_->present();
@@ -90,7 +146,8 @@ public:
         if (width <= 0 || height <= 0) return false;
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
-        canvas_->drawFrame();
+        const PixelRect shown = viewport();
+        canvas_->drawFrame(Rect(float(shown.x), float(shown.y), float(shown.width), float(shown.height)));
         return canvas_->saveToFile(path);
     }
 
@@ -119,34 +176,118 @@ public:
 
 private:
     View* createView(const std::string& name) {
-        if (!window_) {
-            window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       int(requested_.width), int(requested_.height), SDL_WINDOW_RESIZABLE);
-            if (!window_) {
-                std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
-                failed_ = true;
-                director().end(1);
-            } else {
-                SDL_Renderer* sdl =
-                    SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-                if (!sdl) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-                if (!sdl) {
-                    std::fprintf(stderr, "cannot draw in the window: %s\n", SDL_GetError());
-                    failed_ = true;
-                    director().end(1);
-                } else {
-                    renderer_ = std::make_unique<SdlRenderer>(sdl, true);
-                    SDL_RendererInfo info{};
-                    SDL_GetRendererInfo(sdl, &info);
-                    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-                    updateRefreshRate();
-                }
-            }
-        } else {
-            SDL_SetWindowTitle(window_, name.c_str());
-        }
-        views_.push_back(std::make_unique<WindowView>(name, window_));
+        if (!window_) openWindow();
+        views_.push_back(std::make_unique<WindowView>(name, [this] {
+            const PixelRect shown = viewport();
+            return Size{float(shown.width), float(shown.height)};
+        }));
         return views_.back().get();
+    }
+
+    // The largest window of the design's ratio whose outer frame fits the
+    // usable area (the display without its panels and docks).
+    Size openingSize(const SDL_Rect& usable, int top, int left, int bottom, int right) const {
+        const Size area{float(std::max(usable.w - left - right, 1)), float(std::max(usable.h - top - bottom, 1))};
+        // With auto the window's shape is still to be chosen: it opens in
+        // the landscape shape, as the headless default.
+        const Orientation shape = orientation_ == Orientation::Auto ? Orientation::Landscape : orientation_;
+        return largestFit(designRatio(shape, area), area);
+    }
+
+    void openWindow() {
+        const bool fitDisplay = requested_.width <= 0 || requested_.height <= 0;
+        const int display = currentDisplay();
+        SDL_Rect usable{0, 0, 1024, 768};
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            usable = SDL_Rect{0, 0, 1024, 768};
+        Size size = fitDisplay ? openingSize(usable, 0, 0, 0, 0) : requested_;
+        const Uint32 flags = SDL_WINDOW_RESIZABLE;
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display), int(size.width), int(size.height), flags);
+        if (!window_) {
+            std::fprintf(stderr, "joyfulday: cannot open a window: %s\n", SDL_GetError());
+            failed_ = true;
+            director().end(1);
+            return;
+        }
+        SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl) {
+            std::fprintf(stderr, "joyfulday: cannot draw in the window: %s\n", SDL_GetError());
+            failed_ = true;
+            director().end(1);
+            return;
+        }
+        renderer_ = std::make_unique<SdlRenderer>(sdl, true);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl, &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        updateRefreshRate();
+        // After the renderer: making it may recreate the window for the
+        // drawing system, which would forget what was set before.
+        SDL_SetWindowMinimumSize(window_, 120, 120);
+        setIcon();
+        if (fitDisplay) fitIntoUsableArea(usable, size);
+    }
+
+    // The title bar and borders are known once the window is on the screen;
+    // the picture shrinks so that the whole frame fits the usable area, and
+    // the window is centred in it.
+    void fitIntoUsableArea(const SDL_Rect& usable, Size size) {
+        // The window manager tells them shortly after the window is mapped
+        // (never without one): wait a tenth of a second at most.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        for (int tries = 0; tries < 10; ++tries) {
+            SDL_PumpEvents();  // the events stay queued for the frame loop
+            if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+                top = left = bottom = right = 0;
+                break;  // not supported by this video driver
+            }
+            if (top + left + bottom + right > 0) break;
+            SDL_Delay(10);
+        }
+        if (top + left + bottom + right > 0) {
+            size = openingSize(usable, top, left, bottom, right);
+            SDL_SetWindowSize(window_, int(size.width), int(size.height));
+        }
+        SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - int(size.width)) / 2,
+                              usable.y + top + (usable.h - top - bottom - int(size.height)) / 2);
+    }
+
+    void setIcon() {
+        if (iconFile_.empty()) return;
+        SDL_Surface* icon = IMG_Load(iconFile_.c_str());
+        if (!icon) return;  // the window system's default icon
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    // The viewport in the renderer's output pixels, which are more than the
+    // window's on a high-density display.
+    void applyViewport() {
+        SDL_Renderer* sdl = renderer_ ? renderer_->sdl() : nullptr;
+        if (!sdl || !window_) return;
+        int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+        SDL_GetWindowSize(window_, &windowW, &windowH);
+        SDL_GetRendererOutputSize(sdl, &outputW, &outputH);
+        const PixelRect shown = viewportFor(orientation_, {float(windowW), float(windowH)});
+        const float sx = windowW > 0 ? float(outputW) / float(windowW) : 1.0f;
+        const float sy = windowH > 0 ? float(outputH) / float(windowH) : 1.0f;
+        const SDL_Rect rect{int(float(shown.x) * sx + 0.5f), int(float(shown.y) * sy + 0.5f),
+                            int(float(shown.width) * sx + 0.5f), int(float(shown.height) * sy + 0.5f)};
+        SDL_RenderSetViewport(sdl, &rect);
+    }
+
+    void toggleFullscreen() {
+        if (!window_) return;
+        // A held touch would end at a position of the old layout.
+        if (mouseDown_) {
+            queueTouch(TouchPhase::Cancelled, lastX_, lastY_);
+            mouseDown_ = false;
+        }
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        needsRedraw_ = true;
     }
 
     void updateRefreshRate() {
@@ -159,7 +300,9 @@ private:
         event.kind = InputEvent::Kind::Touch;
         event.phase = phase;
         event.touchId = 0;
-        event.location = windowToDesign({float(x), float(y)}, windowSize(), director().getDesignSize());
+        // A touch that has begun on the picture stays on it: past the edge
+        // it follows the border, so it still ends where the game sees it.
+        event.location = clampedViewportToDesign({float(x), float(y)}, viewport(), director().getDesignSize());
         director().queueInput(event);
         lastX_ = x;
         lastY_ = y;
@@ -188,7 +331,9 @@ private:
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                // A press on a bar beside the picture is not a touch.
+                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ &&
+                    viewport().contains(float(event.button.x), float(event.button.y))) {
                     mouseDown_ = true;
                     queueTouch(TouchPhase::Began, event.button.x, event.button.y);
                 }
@@ -202,6 +347,13 @@ private:
                     mouseDown_ = false;
                     queueTouch(TouchPhase::Ended, event.button.x, event.button.y);
                 }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_F11 ||
+                    ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                     (event.key.keysym.mod & KMOD_ALT)))
+                    toggleFullscreen();
                 break;
             case SDL_KEYUP:
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
@@ -264,6 +416,9 @@ private:
     }
 
     Size requested_;
+    Orientation orientation_;
+    std::string title_;
+    std::string iconFile_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<RenderCanvas> canvas_;
@@ -280,15 +435,58 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "cannot start the video system: %s\n", SDL_GetError());
-        return nullptr;
+namespace {
+
+// SDL falls back to its invisible drivers when no window system answers;
+// they count as a display only when asked for by name (tests do).
+bool reachesADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && SDL_strcasecmp(asked, driver) == 0;
+}
+
+}  // namespace
+
+WindowStart startWindowFrontEnd(const WindowSettings& settings) {
+    WindowStart start;
+    {
+        QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            start.failure = WindowFailure::NoDisplay;
+            start.detail = SDL_GetError();
+            return start;
+        }
+        if (!reachesADisplay()) {
+            start.failure = WindowFailure::NoDisplay;
+            start.detail = "no window system answered";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return start;
+        }
+        // Without a sound device the game still runs; the mixer backend
+        // made by the front end stays silent.
+        start.frontEnd = std::make_unique<WindowFrontEnd>(settings);
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+            start.noSound = true;
+            start.detail = Mix_GetError();
+        }
     }
-    // Without a sound device the game still runs; the mixer backend stays silent.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        std::fprintf(stderr, "no sound device: %s\n", SDL_GetError());
-    return std::make_unique<WindowFrontEnd>(windowPixels);
+    return start;
+}
+
+std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels, Orientation orientation) {
+    WindowSettings settings;
+    settings.pixels = windowPixels;
+    settings.orientation = orientation;
+    WindowStart start = startWindowFrontEnd(settings);
+    if (start.failure == WindowFailure::NoDisplay)
+        std::fprintf(stderr, "cannot start the video system: %s\n", start.detail.c_str());
+    else if (start.noSound)
+        std::fprintf(stderr, "no sound device: %s\n", start.detail.c_str());
+    return std::move(start.frontEnd);
 }
 
 }  // namespace engine

@@ -42,6 +42,17 @@ void RenderCanvas::drawFrame() {
     renderer_->flush();
 }
 
+void RenderCanvas::drawFrame(const Rect& area) {
+    SDL_Renderer* software = renderer_->sdl();
+    renderer_->setDesign(director().getDesignSize());
+    renderer_->clear({0, 0, 0, 255});  // the whole surface, bars included
+    const SDL_Rect viewport{int(area.origin.x), int(area.origin.y), int(area.size.width), int(area.size.height)};
+    if (software) SDL_RenderSetViewport(software, &viewport);
+    director().drawFrame(*renderer_);
+    renderer_->flush();
+    if (software) SDL_RenderSetViewport(software, nullptr);
+}
+
 bool RenderCanvas::saveToFile(const std::string& path) const {
     if (!surface_ || path.empty()) return false;
     // The surface is RGBA32, so the PNG keeps the alpha channel. Written

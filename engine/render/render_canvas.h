@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/geometry.h"
+
 struct SDL_Surface;
 
 namespace engine {
@@ -27,6 +29,9 @@ public:
     // The director's whole frame (running scene, or both sides of a fade)
     // over opaque black, as the window would show it; flushed.
     void drawFrame();
+    // The same frame fitted into `area` (canvas pixels from the top-left),
+    // black around it, as a letterboxed window shows it.
+    void drawFrame(const Rect& area);
     // RGBA32, row 0 at the top.
     SDL_Surface* image() const { return surface_; }
     bool saveToFile(const std::string& path) const;

@@ -22,7 +22,8 @@ enum class BlendMode { Alpha, Additive };
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Design rectangle mapped onto the output (exact fit).
+    // Design rectangle mapped onto the output (exact fit); an SDL renderer
+    // maps it onto its SDL viewport.
     void setDesign(Size design) { design_ = design; }
     Size design() const { return design_; }
     virtual void clear(Color4B colour) = 0;

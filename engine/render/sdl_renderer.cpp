@@ -49,8 +49,16 @@ void SdlRenderer::forgetTexture(uint64_t serial) {
 }
 
 void SdlRenderer::updateOutputScale() {
+    // The design fills the renderer's viewport (the whole output unless a
+    // front end letterboxes it); positions are relative to the viewport.
     int width = 0, height = 0;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (renderer_) {
+        SDL_Rect viewport{0, 0, 0, 0};
+        SDL_RenderGetViewport(renderer_, &viewport);
+        width = viewport.w;
+        height = viewport.h;
+        if (width <= 0 || height <= 0) SDL_GetRendererOutputSize(renderer_, &width, &height);
+    }
     scaleX_ = design_.width > 0 ? float(width) / design_.width : 0.0f;
     scaleY_ = design_.height > 0 ? float(height) / design_.height : 0.0f;
     outputHeight_ = float(height);

@@ -53,8 +53,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    ProgramRun run(const std::vector<std::string>& args, const std::string& tag = "run") {
-        std::string command = quoted(JOYFUL_BINARY);
+    // `environment` goes before the program, as words for env(1).
+    ProgramRun run(const std::vector<std::string>& args, const std::string& tag = "run",
+                   const std::string& environment = "") {
+        std::string command = (environment.empty() ? "" : "env " + environment + " ") + quoted(JOYFUL_BINARY);
         for (const std::string& a : args) command += " " + quoted(a);
         const fs::path out = dir_ / (tag + ".out"), err = dir_ / (tag + ".err");
         command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
@@ -212,6 +214,107 @@ TEST_F(BinaryTest, BadOptionsExitTwoWithAMessage) {
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--check-assets"), std::string::npos);
+}
+
+std::vector<std::string> nonEmptyLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const std::string& line : splitLines(text))
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Each way the game cannot start says so in one line and exits with 2
+// before anything runs (a bad option adds the pointer to --help).
+TEST_F(BinaryTest, StartFailuresExitTwoWithOneLine) {
+    const fs::path empty = dir_ / "empty-assets";
+    fs::create_directories(empty);
+    std::ofstream(empty / "notes.txt") << "not one of the game's files\n";
+    const std::string absent = (dir_ / "no-such-assets").string();
+    const std::string data = (dir_ / "data").string();
+    const std::string quit = (dir_ / "quit.txt").string();
+    std::ofstream(quit) << "quit\n";
+    const struct {
+        std::string what;
+        std::vector<std::string> args;
+        std::string environment;
+        std::string line;  // a part of the first line on standard error
+        bool option = false;
+    } cases[] = {
+        {"absent assets", {"--headless", "--assets", absent, "--data-dir", data}, "", "does not exist"},
+        {"absent assets, check", {"--check-assets", "--assets", absent}, "", "does not exist"},
+        {"absent assets, window", {"--assets", absent, "--data-dir", data}, "", "'" + absent + "' does not exist"},
+        {"no game files", {"--headless", "--assets", empty.string(), "--data-dir", data}, "", "holds none"},
+        {"no game files, check", {"--check-assets", "--assets", empty.string()}, "", "holds none"},
+        {"window too wide", {"--headless", "--window", "20000x700"}, "", "at most 16384x16384", true},
+        {"window unreadable", {"--headless", "--window", "0x700"}, "", "from 1 to 16384", true},
+        {"orientation", {"--orientation", "sideways"}, "", "portrait, landscape or auto", true},
+        // The window system named but not there, and none at all (SDL would
+        // fall back to an invisible window); the script ends a run that
+        // wrongly got a window.
+        {"no display", {"--data-dir", data, "--script", quit}, "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+         "--headless"},
+        {"no window system", {"--data-dir", data, "--script", quit},
+         "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent", "--headless"},
+    };
+    for (const auto& c : cases) {
+        // A machine with a graphics device may have a real console display
+        // that SDL can draw on without a window system.
+        if (c.what == "no window system" && fs::exists("/dev/dri")) continue;
+        const ProgramRun r = run(c.args, "fail", c.environment);
+        EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+        const std::vector<std::string> lines = nonEmptyLines(r.err);
+        ASSERT_EQ(lines.size(), c.option ? 2u : 1u) << c.what << ": " << r.err;
+        EXPECT_NE(lines[0].find(c.line), std::string::npos) << c.what << ": " << lines[0];
+        EXPECT_TRUE(r.out.empty()) << c.what << ": " << r.out;
+    }
+}
+
+// A window without a sound device plays on silent and says so once, not
+// with the sound libraries' own messages.
+TEST_F(BinaryTest, NoSoundDeviceIsOneLine) {
+    const std::string quit = (dir_ / "quit.txt").string();
+    std::ofstream(quit) << "wait 0.5\nquit\n";
+    const ProgramRun r = run({"--data-dir", (dir_ / "data").string(), "--script", quit}, "silent",
+                             "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-device");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nonEmptyLines(r.err), (std::vector<std::string>{"joyfulday: no sound device, playing without sound"}));
+}
+
+// Headless runs may ask for a fixed orientation too: the dump shows the
+// design the game got and where the window shows it, the shot the bars.
+TEST_F(BinaryTest, AFixedOrientationLetterboxesAndTheDumpSaysWhere) {
+    const fs::path script = dir_ / "look.txt";
+    const fs::path shot = dir_ / "shot.png";
+    std::ofstream(script) << "wait 1\ndump\nshot " << shot.string() << "\n";
+    const struct {
+        std::vector<std::string> extra;
+        std::vector<double> design, viewport;
+    } cases[] = {
+        {{"--orientation", "portrait", "--window", "1280x720"}, {768, 1024}, {370, 0, 540, 720}},
+        {{"--orientation", "landscape", "--window", "800x800"}, {1024, 768}, {0, 100, 800, 600}},
+        {{"--window", "1280x720"}, {1024, 768}, {0, 0, 1280, 720}},  // headless default: auto
+        {{"--window", "720x1280"}, {768, 1024}, {0, 0, 720, 1280}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--seed", "1", "--assets", JOYFUL_TEST_ASSETS, "--data-dir",
+                                         (dir_ / "data").string(), "--script", script.string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const ProgramRun r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        testjson::Value dump;
+        for (const std::string& line : r.lines) {
+            LogLine m;
+            if (splitLogLine(line, m) && m.event == "dump") {
+                ASSERT_TRUE(testjson::parse(m.rest, dump)) << m.rest;
+            }
+        }
+        ASSERT_EQ(dump["design"].array.size(), 2u) << c.extra.back();
+        ASSERT_EQ(dump["viewport"].array.size(), 4u) << c.extra.back();
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(dump["design"][i].number, c.design[i]) << c.extra.back();
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(dump["viewport"][i].number, c.viewport[i]) << c.extra.back();
+        EXPECT_TRUE(fs::exists(shot)) << c.extra.back();
+        fs::remove(shot);
+    }
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
         {{"--video-delay", "later"}, "--video-delay"},
         {{"--headless=yes"}, "takes no value"},
         {{"--script"}, "wants a value"},
+        {{"--window", "16385x768"}, "at most 16384x16384"},
+        {{"--window", "1024x99999999999999999999"}, "from 1 to 16384"},
+        {{"--orientation", "tall"}, "portrait, landscape or auto"},
+        {{"--orientation"}, "wants a value"},
     };
     for (const BadCase& c : cases) {
         Options o;
@@ -98,6 +102,40 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
         EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.args[0] << " -> " << error;
     }
+}
+
+// A window shows the portrait design unless told otherwise; headless runs
+// keep the window's shape deciding, as replays and outside checks expect.
+TEST(Options, OrientationDefaultsToPortraitInAWindowOnly) {
+    const struct {
+        std::vector<std::string> args;
+        engine::Orientation orientation;
+        bool landscape;
+    } cases[] = {
+        {{}, engine::Orientation::Portrait, false},
+        {{"--window", "1280x720"}, engine::Orientation::Portrait, false},
+        {{"--demo"}, engine::Orientation::Portrait, false},
+        {{"--orientation", "landscape"}, engine::Orientation::Landscape, true},
+        {{"--orientation=auto", "--window", "1280x720"}, engine::Orientation::Auto, true},
+        {{"--orientation=auto", "--window", "720x1280"}, engine::Orientation::Auto, false},
+        {{"--headless"}, engine::Orientation::Auto, true},  // 1024x768 by default
+        {{"--headless", "--window", "768x1024"}, engine::Orientation::Auto, false},
+        {{"--headless", "--orientation", "portrait"}, engine::Orientation::Portrait, false},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, o, error)) << error;
+        const std::string what = c.args.empty() ? "(none)" : c.args.front() + " " + c.args.back();
+        EXPECT_EQ(desktop::effectiveOrientation(o), c.orientation) << what;
+        EXPECT_EQ(desktop::playsLandscape(o), c.landscape) << what;
+    }
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--window", "800x600"}, o, error));
+    EXPECT_TRUE(o.windowSet);
+    ASSERT_TRUE(parse({}, o, error));
+    EXPECT_FALSE(o.windowSet) << "no --window: the window fits the display";
 }
 
 }  // namespace

@@ -240,14 +240,16 @@ TEST_F(ReplayTest, DumpDescribesTheSceneAsDocumented) {
         << "ids stay the same from dump to dump";
     testjson::Value dump;
     ASSERT_TRUE(testjson::parse(lastDumps_[0], dump)) << lastDumps_[0];
-    EXPECT_EQ(dump.keys, (std::vector<std::string>{"time", "scene", "transition", "dispatcher", "design", "globals",
-                                                   "store", "listeners", "nodes"}));
+    EXPECT_EQ(dump.keys, (std::vector<std::string>{"time", "scene", "transition", "dispatcher", "design", "viewport",
+                                                   "globals", "store", "listeners", "nodes"}));
     EXPECT_DOUBLE_EQ(dump["time"].number, 12.5);
     EXPECT_EQ(dump["scene"].string, "Layer");
     EXPECT_FALSE(dump["transition"].boolean);
     EXPECT_TRUE(dump["dispatcher"].boolean);
     EXPECT_EQ(dump["design"][0].number, 1024);
     EXPECT_EQ(dump["design"][1].number, 768);
+    ASSERT_EQ(dump["viewport"].array.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dump["viewport"][i].number, (std::vector<double>{0, 0, 1024, 768})[i]) << i;
 
     const testjson::Value& globals = dump["globals"];
     EXPECT_EQ(globals.keys.size(), 19u);

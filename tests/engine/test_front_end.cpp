@@ -89,9 +89,11 @@ class WindowFrontEndTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        front = makeWindowFrontEnd({320, 240});
+        director().setDesignResolution(design.width, design.height);
+        front = makeWindowFrontEnd(pixels, orientation);
         if (!front) GTEST_SKIP() << "no video driver";
-        ASSERT_NE(director().createView("Joyful"), nullptr);
+        view = director().createView("Joyful");
+        ASSERT_NE(view, nullptr);
         ASSERT_TRUE(front->running()) << "the window did not open";
         front->frame();  // drains what the window system sent on opening
 
@@ -112,6 +114,7 @@ protected:
     void record(const char* phase, Touch* t) {
         touches.push_back(std::string(phase) + " " + std::to_string(int(t->getLocation().x)) + " " +
                           std::to_string(int(t->getLocation().y)));
+        points.push_back(t->getLocation());
     }
     static void mouseButton(Uint32 type, Uint8 button, int x, int y) {
         SDL_Event e{};
@@ -142,9 +145,30 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    static void keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    // The one window the front end opened.
+    static SDL_Window* openWindow() {
+        for (Uint32 id = 1; id < 100000; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+        return nullptr;
+    }
+
+    // What the window is opened with; subclasses change it before SetUp.
+    Size pixels{320, 240};
+    Orientation orientation = Orientation::Auto;
+    Size design{1024, 768};
+
     CountingApplication app;
     std::unique_ptr<FrontEnd> front;
+    View* view = nullptr;
     std::vector<std::string> touches;
+    std::vector<Vec2> points;  // of `touches`, unrounded
     std::vector<int> keys;
 };
 
@@ -196,4 +220,140 @@ TEST_F(WindowFrontEndTest, ClosingTheWindowEndsTheLoop) {
     EXPECT_FALSE(front->running());
     EXPECT_TRUE(director().hasEnded());
     EXPECT_EQ(director().exitCode(), 0);
+}
+
+// A portrait game in a laptop-shaped window: the picture is centred at its
+// own ratio with bars beside it, and only the picture takes touches.
+class LetterboxedWindowTest : public WindowFrontEndTest {
+protected:
+    void SetUp() override {
+        pixels = {1280, 720};
+        orientation = Orientation::Portrait;
+        design = {768, 1024};
+        WindowFrontEndTest::SetUp();
+    }
+};
+
+TEST_F(LetterboxedWindowTest, TheGameGetsThePortraitFrameCentredWithBars) {
+    EXPECT_EQ(front->windowSize(), Size(1280, 720));
+    EXPECT_EQ(front->viewport(), (PixelRect{370, 0, 540, 720}));
+    // The frame the game decides its design by is the picture's, not the window's.
+    EXPECT_EQ(view->frameSize(), Size(540, 720));
+    SDL_Window* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Saffron Joyful Day");
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+
+    // The bars are black and the picture fills the rest.
+    ColorLayer* floor = ColorLayer::create({255, 0, 0, 255}, 768, 1024);
+    layer->addChild(floor);
+    const std::string path = tempPath("letterbox.png");
+    ASSERT_TRUE(front->saveShot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto red = [&](int x, int y) {
+        const auto* p = static_cast<const unsigned char*>(image->pixels) + y * image->pitch + x * 4;
+        return p[0] == 255 && p[1] == 0 && p[2] == 0;
+    };
+    EXPECT_EQ(image->w, 1280);
+    for (int x : {0, 369, 910, 1279}) EXPECT_FALSE(red(x, 360)) << x;
+    for (int x : {371, 640, 908}) EXPECT_TRUE(red(x, 360)) << x;
+    SDL_FreeSurface(image);
+    std::filesystem::remove(path);
+}
+
+TEST_F(LetterboxedWindowTest, BarsTakeNoTouchesAndATouchStaysOnThePicture) {
+    // A press and release on a bar is no touch at all.
+    mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 360);
+    mouseMotion(640, 360, SDL_BUTTON_LMASK);
+    mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 640, 360);
+    front->frame();
+    EXPECT_TRUE(touches.empty()) << touches.front();
+
+    // One begun on the picture follows the picture's edge onto the bar and ends.
+    mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+    mouseMotion(1200, 180, SDL_BUTTON_LMASK);
+    mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 719);
+    front->frame();
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 384 512", "moved 768 768", "ended 0 1"}));
+}
+
+TEST_F(LetterboxedWindowTest, AResizeKeepsTheRatioAndTouchesLandOnThePicture) {
+    SDL_Window* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        int width, height;
+        PixelRect viewport;
+    } shapes[] = {
+        {900, 900, {112, 0, 675, 900}},
+        {600, 1000, {0, 100, 600, 800}},
+        {1280, 720, {370, 0, 540, 720}},
+    };
+    for (const auto& shape : shapes) {
+        SDL_SetWindowSize(window, shape.width, shape.height);
+        windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+        touches.clear();
+        points.clear();
+        front->frame();
+        EXPECT_EQ(front->viewport(), shape.viewport) << shape.width << "x" << shape.height;
+        EXPECT_EQ(view->frameSize(),
+                  Size(float(shape.viewport.width), float(shape.viewport.height)));
+        // The picture's bottom-right quarter point, in the new layout.
+        const int x = shape.viewport.x + shape.viewport.width * 3 / 4;
+        const int y = shape.viewport.y + shape.viewport.height * 3 / 4;
+        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+        mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        front->frame();
+        ASSERT_EQ(points.size(), 2u) << shape.width << "x" << shape.height;
+        const double pixel = 768.0 / shape.viewport.width;  // one window pixel in design points
+        for (const Vec2& p : points) {
+            EXPECT_NEAR(p.x, 576, pixel) << shape.width << "x" << shape.height;
+            EXPECT_NEAR(p.y, 256, pixel) << shape.width << "x" << shape.height;
+        }
+    }
+}
+
+TEST_F(LetterboxedWindowTest, F11AndAltEnterToggleFullscreen) {
+    SDL_Window* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const auto fullscreen = [&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    ASSERT_FALSE(fullscreen());
+    keyDown(SDLK_F11);
+    front->frame();
+    EXPECT_TRUE(fullscreen());
+    // Whatever the screen's shape, the picture keeps the portrait ratio.
+    const PixelRect shown = front->viewport();
+    EXPECT_NEAR(double(shown.width) / shown.height, 0.75, 0.01);
+    keyDown(SDLK_RETURN, KMOD_LALT);
+    front->frame();
+    EXPECT_FALSE(fullscreen());
+    keyDown(SDLK_RETURN);  // Enter alone is no toggle
+    front->frame();
+    EXPECT_FALSE(fullscreen());
+    EXPECT_TRUE(keys.empty()) << "the toggle is not the back key";
+}
+
+// With no size asked for, the window is the largest of the design's ratio
+// that fits the display's usable area (the dummy display is 1024 × 768).
+TEST(WindowOpening, FitsTheDesignRatioIntoTheDisplay) {
+    director().reset();
+    const struct {
+        Orientation orientation;
+        Size expected;
+    } cases[] = {{Orientation::Portrait, {576, 768}}, {Orientation::Landscape, {1024, 768}}};
+    for (const auto& c : cases) {
+        auto front = makeWindowFrontEnd({0, 0}, c.orientation);
+        if (!front) GTEST_SKIP() << "no video driver";
+        ASSERT_NE(director().createView("Joyful"), nullptr);
+        SDL_Rect usable{};
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        const Size area{float(usable.w), float(usable.h)};
+        EXPECT_EQ(front->windowSize(), largestFit(c.expected, area)) << orientationName(c.orientation);
+        EXPECT_EQ(front->viewport(), (PixelRect{0, 0, int(front->windowSize().width), int(front->windowSize().height)}));
+        director().setView(nullptr);
+        front.reset();
+    }
+    director().reset();
 }

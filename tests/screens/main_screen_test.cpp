@@ -223,8 +223,9 @@ TEST_P(MainScreenShareTest, ThePictureShowsTheTitleWithoutTheCornerButtonsAndWit
     struct AtShare {
         bool called = false;
         bool moreApps, share, sound;
-        float scaleX, scaleY;
+        float scaleX, scaleY, y;
         int width = 0, height = 0, red = -1;
+        int topAlpha = -1, bottomAlpha = -1;  // middle of the first and last rows
     } seen;
     game.host().onCall = [&](const testsupport::RecordingHost::Call& call) {
         if (call.method != "openShare") return;
@@ -234,10 +235,18 @@ TEST_P(MainScreenShareTest, ThePictureShowsTheTitleWithoutTheCornerButtonsAndWit
         seen.sound = screen->soundButton->isVisible();
         seen.scaleX = screen->getScaleX();
         seen.scaleY = screen->getScaleY();
+        seen.y = screen->getPositionY();
         if (SDL_Surface* image = IMG_Load(path.c_str())) {
             seen.width = image->w;
             seen.height = image->h;
             seen.red = RedPixels(image);
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+            const auto alphaAt = [&](int x, int y) {
+                return int(static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + 4 * x + 3]);
+            };
+            seen.topAlpha = alphaAt(rgba->w / 2, 0);
+            seen.bottomAlpha = alphaAt(rgba->w / 2, rgba->h - 1);
+            SDL_FreeSurface(rgba);
             SDL_FreeSurface(image);
         }
     };
@@ -250,6 +259,11 @@ TEST_P(MainScreenShareTest, ThePictureShowsTheTitleWithoutTheCornerButtonsAndWit
     EXPECT_FALSE(seen.sound);
     EXPECT_FLOAT_EQ(seen.scaleX, 1.0f);
     EXPECT_FLOAT_EQ(seen.scaleY, 1.0f);
+    // The fit's downward shift is undone too: the picture is the whole
+    // screen, covered from its top row to its bottom one.
+    EXPECT_FLOAT_EQ(seen.y, 0.0f);
+    EXPECT_EQ(seen.topAlpha, 255);
+    EXPECT_EQ(seen.bottomAlpha, 255);
     EXPECT_EQ(seen.width, c.width);
     EXPECT_EQ(seen.height, c.height);
     EXPECT_EQ(seen.red, 0);
@@ -260,6 +274,7 @@ TEST_P(MainScreenShareTest, ThePictureShowsTheTitleWithoutTheCornerButtonsAndWit
     EXPECT_TRUE(screen->soundButton->isVisible());
     EXPECT_FLOAT_EQ(screen->getScaleX(), c.fitX);
     EXPECT_FLOAT_EQ(screen->getScaleY(), c.fitY);
+    EXPECT_FLOAT_EQ(screen->getPositionY(), c.fitY < 1.0f ? -102.0f : 0.0f);
     EXPECT_EQ(screen->playButton->getOpacity(), 254);
     EXPECT_EQ(Count("sound TapButton.mp3"), 1);
 }

@@ -145,7 +145,11 @@ void HeadlessGame::setAssetsDirectory(const std::string& dir) {
 }
 
 void HeadlessGame::launch(int windowWidth, int windowHeight) {
-    frontEnd_ = engine::makeHeadlessFrontEnd({float(windowWidth), float(windowHeight)});
+    launchWith(engine::makeHeadlessFrontEnd({float(windowWidth), float(windowHeight)}));
+}
+
+void HeadlessGame::launchWith(std::unique_ptr<engine::FrontEnd> frontEnd) {
+    frontEnd_ = std::move(frontEnd);
     director().setView(nullptr);
     // A second application replaces the first as the engine's instance.
     app_ = std::make_unique<GameApplication>();

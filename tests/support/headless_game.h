@@ -73,6 +73,10 @@ public:
     // Creates the application in a window of the given pixel size and runs
     // its launch sequence (the first scene is the loading screen for level 0).
     void launch(int windowWidth = 1024, int windowHeight = 768);
+    // The same through a front end made by the test (such as the window
+    // one on SDL's dummy video driver); the game's view comes from it.
+    void launchWith(std::unique_ptr<engine::FrontEnd> frontEnd);
+    engine::FrontEnd* frontEnd() const { return frontEnd_.get(); }
     // Launches, then replaces the first scene at once by the one `build`
     // makes (built after the design resolution is set), so the scene's clock
     // starts at the time of the call.

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# xvfb_window.sh GAME ASSETS WORKDIR
+# The game in a real X window on a virtual screen, clicked as a player
+# would with the mouse: the window opens with its title, shows the portrait
+# picture centred in a 1280 x 720 window, a click on the bar beside the
+# picture does nothing and a click on the play button leads on. Skipped
+# (status 77) where Xvfb or xdotool is not installed.
+set -u
+game="$1"; assets="$2"; work="$3"
+command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
+rm -rf "$work"; mkdir -p "$work/data"
+server=""; player=""
+finish() {
+  [ -n "$player" ] && kill "$player" 2> /dev/null
+  [ -n "$server" ] && kill "$server" 2> /dev/null
+  wait 2> /dev/null
+}
+trap finish EXIT
+
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+
+# Waits up to 20 s for a log line holding $1.
+await() {
+  for _ in $(seq 200); do grep -qF -- "$1" "$work/log.txt" 2> /dev/null && return 0; sleep 0.1; done
+  echo "no '$1' in the log"; tail -5 "$work/log.txt"; return 1
+}
+
+printf 'wait 6\ndump\n' > "$work/script.txt"
+"$game" --window 1280x720 --assets "$assets" --data-dir "$work/data" --seed 1 --script "$work/script.txt" \
+  --log "$work/log.txt" 2> "$work/stderr.txt" &
+player=$!
+await " dump " || exit 1
+
+window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
+[ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
+dump=$(grep " dump " "$work/log.txt" | tail -1)
+case "$dump" in
+  *'"design": [768, 1024], "viewport": [370, 0, 540, 720]'*) ;;
+  *) echo "not the centred portrait picture: $(echo "$dump" | grep -o '"design[^]]*], "viewport[^]]*]')"; exit 1;;
+esac
+# The play button's on-screen box in design points, to window pixels.
+box=$(echo "$dump" | grep -o '"image": "MS_play-button.png"[^}]*' | grep -o '"screen": \[[^]]*\]' | tr -d '"screen:[] ')
+[ -n "$box" ] || { echo "no play button in the dump"; exit 1; }
+read -r px py < <(echo "$box" | awk -F, '{ cx = $1 + $3 / 2; cy = $2 + $4 / 2;
+  printf "%d %d\n", 370 + cx * 540 / 768, (1024 - cy) * 720 / 1024 }')
+# Where the play button would be if the picture were stretched over the
+# whole window: on the left bar.
+bx=$(echo "$box" | awk -F, '{ printf "%d\n", ($1 + $3 / 2) * 1280 / 768 }')
+
+xdotool mousemove --window "$window" "$bx" "$py" click 1
+sleep 1.5
+if grep -q "replace LoadingScreen" "$work/log.txt"; then echo "a click on the bar reached the game"; exit 1; fi
+xdotool mousemove --window "$window" "$px" "$py" click 1
+await "replace LoadingScreen" || { echo "the click on the play button at $px,$py did nothing"; exit 1; }
+if [ -s "$work/stderr.txt" ]; then echo "the game wrote to standard error:"; cat "$work/stderr.txt"; exit 1; fi
+echo "window $window: bar click ignored, play button at $px,$py answered"
