@@ -292,7 +292,10 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         setWhy(why, errorText("sync folder", errno));
         ok = false;
     }
-    calls.close(dir);
+    if (calls.close(dir) != 0 && ok) {
+        setWhy(why, errorText("close folder", errno));
+        ok = false;
+    }
     return ok;
 }
 
