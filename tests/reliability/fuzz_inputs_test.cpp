@@ -2,7 +2,9 @@
 // over every input that once broke them (tests/data/reliability/<target>/),
 // so each problem fuzzing found stays fixed in the ordinary test run.
 #define JOYFUL_FUZZ_CHECKS_THROW
+#include "fuzz/manifest_input.h"
 #include "fuzz/particles_input.h"
+#include "fuzz/pictures_input.h"
 #include "fuzz/script_input.h"
 #include "fuzz/store_input.h"
 
@@ -76,6 +78,30 @@ TEST(FuzzInputs, StoreFiles) {
 }
 
 TEST(FuzzInputs, Scripts) { replayAll("script", fuzzing::script::checkInput); }
+
+TEST(FuzzInputs, Pictures) {
+    replayAll("pictures", fuzzing::pictures::checkInput);
+    engine::TextureCache::instance().clear();
+}
+
+TEST(FuzzInputs, AssetFolders) {
+    const std::string dir = testsupport::MakeTempDirectory("joyful-fuzz-manifest-");
+    ASSERT_FALSE(dir.empty());
+    replayAll("manifest", [&](const uint8_t* data, size_t size) { fuzzing::manifest::checkInput(data, size, dir); });
+    // The seeds' files are what they claim: none of them is reported.
+    for (const char* seed : {"picture.bin", "particles.bin", "sound.bin"}) {
+        SCOPED_TRACE(seed);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(engine::readWholeFile(kData + "/../../fuzz/corpus/manifest/" + seed, bytes));
+        fuzzing::manifest::checkInput(bytes.data(), bytes.size(), dir);
+        const std::string name = fuzzing::manifest::namesOfKind(bytes[0] % 3)[(bytes[0] / 3) %
+                                                                               fuzzing::manifest::namesOfKind(bytes[0] % 3).size()];
+        const std::vector<std::string> missing = MissingAssets(dir);
+        EXPECT_EQ(std::count(missing.begin(), missing.end(), name), 0) << name;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
 
 // Found by fuzzing: a bitmap header inside an effect's picture data claimed
 // 14155776 × 10485760 pixels, and the image library tried to allocate them.
