@@ -84,6 +84,9 @@ bool gifDimensions(const std::vector<unsigned char>& b, int& width, int& height)
             ++i;
         } else if (b[i] == 0x2C) {  // image descriptor
             if (i + 9 > b.size()) return false;
+            // The image library passes over an empty frame to a later one
+            // this check would not see: such a file is refused.
+            if (readLittleEndian16(&b[i + 5]) == 0 || readLittleEndian16(&b[i + 7]) == 0) return false;
             w = std::max(w, readLittleEndian16(&b[i + 5]));
             h = std::max(h, readLittleEndian16(&b[i + 7]));
             width = int(w);

@@ -341,6 +341,8 @@ void KeyValueStore::open(const std::string& path) {
     case LockResult::Busy:
         lockedOut_ = true;
         eventLog().event("log store file " + path + " is not written by this copy of the game: " + why);
+        // Also where a player running a second window sees it.
+        std::fprintf(stderr, "store: %s is not written by this copy of the game: %s\n", path.c_str(), why.c_str());
         break;
     case LockResult::Unavailable: break;
     }

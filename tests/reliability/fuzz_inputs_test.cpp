@@ -157,3 +157,15 @@ TEST(FuzzInputs, NumbersBeyondTheFloatRangeAreUnreadable) {
     EXPECT_FALSE(desktop::parseScript(std::string(found.begin(), found.end()), commands, error));
     EXPECT_NE(error.message.find("is not a coordinate"), std::string::npos) << error.describe();
 }
+
+// Found by fuzzing: a 60-byte GIF whose first frame is empty; the image
+// library passed over it to a second frame of 23808 x 65281 pixels, which the
+// size check had not read, and allocated 1.5 GB for it.
+TEST(FuzzInputs, GifWithAnEmptyFirstFrameIsRefusedUndecoded) {
+    const std::vector<unsigned char> gif = readData("pictures/gif_empty_first_frame.gif");
+    ASSERT_EQ(gif.size(), 60u);
+    int width = 0, height = 0;
+    EXPECT_EQ(engine::pictureDimensions(gif, width, height), engine::PictureFormat::Unknown);
+    EXPECT_EQ(engine::TextureCache::instance().fromMemory("found.gif", gif), nullptr);
+    engine::TextureCache::instance().clear();
+}

@@ -1,12 +1,13 @@
 // Pictures written and names followed under hostile conditions: a render
 // canvas whose write fails keeps the old picture and says why, a shared
 // picture that was not written is never handed to the host, a canvas beyond
-// the size cap is refused, and a particle list cannot name a picture outside
-// the assets folder or stall the game with a pipe.
+// the size cap is refused, and neither a particle list nor a sound can name
+// a picture outside the assets folder or stall the game with a pipe.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include "bridge/bridge_class.h"
 #include "engine/app/director.h"
+#include "engine/audio/audio.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/core/files_faults.h"
@@ -180,4 +182,28 @@ TEST_F(HostileParticleNamesTest, AParticleListThatIsAPipeOrAFolderIsRefusedAtOnc
     eventLog().clearCaptured();
     EXPECT_EQ(TextureCache::instance().get("pipe.png"), nullptr);
     EXPECT_EQ(logCount("missing pipe.png"), 1);
+}
+
+// The sound device reads through the same reader: a pipe or a folder under a
+// sound's name plays nothing and does not wait for a writer.
+TEST(HostileSounds, APipeOrAFolderAsASoundPlaysNothingAtOnce) {
+    const std::string dir = MakeTempDirectory("joyful-sounds-");
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(::mkfifo((dir + "pipe.mp3").c_str(), 0644), 0);
+    fs::create_directory(dir + "folder.wav");
+    auto backend = makeSdlMixerBackend();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) GTEST_SKIP() << "no audio device, not even a dummy one";
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* name : {"pipe.mp3", "folder.wav"}) {
+        backend->playMusic(dir + name, true);
+        EXPECT_EQ(Mix_PlayingMusic(), 0) << name;
+        backend->playEffect(1, dir + name, false, 1.0f, 0.0f, 1.0f);
+        EXPECT_EQ(Mix_Playing(-1), 0) << name;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    backend.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
