@@ -8,6 +8,7 @@
 
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
+#include "engine/render/decode_limits.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
@@ -84,9 +85,6 @@ bool gifDimensions(const std::vector<unsigned char>& b, int& width, int& height)
             ++i;
         } else if (b[i] == 0x2C) {  // image descriptor
             if (i + 9 > b.size()) return false;
-            // The image library passes over an empty frame to a later one
-            // this check would not see: such a file is refused.
-            if (readLittleEndian16(&b[i + 5]) == 0 || readLittleEndian16(&b[i + 7]) == 0) return false;
             w = std::max(w, readLittleEndian16(&b[i + 5]));
             h = std::max(h, readLittleEndian16(&b[i + 7]));
             width = int(w);
@@ -162,6 +160,7 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* loaded = nullptr;
+    const DecodeAllocationCap cap;
     switch (format) {
     case PictureFormat::Png: loaded = IMG_LoadPNG_RW(stream); break;
     case PictureFormat::Jpeg: loaded = IMG_LoadJPG_RW(stream); break;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -19,7 +21,9 @@
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/particles/emitter.h"
+#include "engine/render/decode_limits.h"
 #include "engine/render/texture.h"
+#include "reliability/peak_memory.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -158,14 +162,25 @@ TEST(FuzzInputs, NumbersBeyondTheFloatRangeAreUnreadable) {
     EXPECT_NE(error.message.find("is not a coordinate"), std::string::npos) << error.describe();
 }
 
-// Found by fuzzing: a 60-byte GIF whose first frame is empty; the image
-// library passed over it to a second frame of 23808 x 65281 pixels, which the
-// size check had not read, and allocated 1.5 GB for it.
-TEST(FuzzInputs, GifWithAnEmptyFirstFrameIsRefusedUndecoded) {
-    const std::vector<unsigned char> gif = readData("pictures/gif_empty_first_frame.gif");
-    ASSERT_EQ(gif.size(), 60u);
-    int width = 0, height = 0;
-    EXPECT_EQ(engine::pictureDimensions(gif, width, height), engine::PictureFormat::Unknown);
-    EXPECT_EQ(engine::TextureCache::instance().fromMemory("found.gif", gif), nullptr);
-    engine::TextureCache::instance().clear();
+// Found by fuzzing: GIFs whose first frame the image library cannot decode
+// (empty, or with a broken code size); it went on to a later frame that the
+// size check had not read, of 23808 x 65281 and 65535 x 65535 pixels, and
+// allocated 1.5 and 4 GB for them. Allocations beyond the largest picture now
+// fail inside the decoder.
+TEST(FuzzInputs, GifsWhoseLaterFramesClaimHugeSizesAreRefused) {
+    for (const char* name : {"pictures/gif_empty_first_frame.gif", "pictures/gif_bad_first_frame.gif"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> gif = readData(name);
+        ASSERT_FALSE(gif.empty());
+        const reliability::PeakMemory peak;
+        const int refused = engine::DecodeAllocationCap::refusedCount();
+        EXPECT_EQ(engine::TextureCache::instance().fromMemory(name, gif), nullptr);
+        EXPECT_GT(engine::DecodeAllocationCap::refusedCount(), refused);
+        EXPECT_LT(peak.growthKiB(), 64 * 1024);
+        engine::TextureCache::instance().clear();
+    }
+    // Outside a decode nothing is capped.
+    void* large = SDL_malloc(size_t(300) << 20);
+    EXPECT_NE(large, nullptr);
+    SDL_free(large);
 }
