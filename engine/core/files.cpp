@@ -131,6 +131,10 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out, FileKind
         calls.close(fd);
         return false;
     }
+    // A regular file: reads block as usual from here (some network file
+    // systems would otherwise answer EAGAIN).
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     const size_t cap = maxFileBytes(kind);
     if (info.st_size < 0 || uint64_t(info.st_size) > cap) {
         setWhy(why, std::to_string(uint64_t(info.st_size)) + " bytes, over the limit of " + std::to_string(cap));

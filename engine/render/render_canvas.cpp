@@ -69,6 +69,7 @@ size_t streamRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
 size_t streamWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
     auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
     const size_t n = size * count;
+    if (n == 0) return count;
     if (m->position + n > m->bytes->size()) m->bytes->resize(m->position + n);
     std::memcpy(m->bytes->data() + m->position, data, n);
     m->position += n;

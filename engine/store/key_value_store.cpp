@@ -166,9 +166,11 @@ struct HeldLock {
     int fd = -1;
     int users = 0;
 };
+// Never destroyed: stores that live in other static objects (the director's)
+// release their lock after this file's statics are gone.
 std::map<std::string, HeldLock>& heldLocks() {
-    static std::map<std::string, HeldLock> locks;
-    return locks;
+    static auto* locks = new std::map<std::string, HeldLock>;
+    return *locks;
 }
 
 enum class LockResult { Held, Busy, Unavailable };

@@ -322,7 +322,7 @@ TEST_F(HostileStoreTest, SomethingPlantedInTheStoresPlaceIsMovedAside) {
         {"link", [&] { fs::create_symlink(victim, path); }, "a symbolic link"},
         {"pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "a pipe"},
         {"folder", [&] { fs::create_directory(path); }, "a directory"},
-        {"huge", [&] { ASSERT_EQ(::truncate((write(path, ""), path).c_str(), 3 << 20), 0); },
+        {"huge", [&] { ASSERT_EQ(::truncate((write(path, "x"), path).c_str(), 3 << 20), 0); },
          "3145728 bytes, over the limit of 2097152"},
     };
     int index = 0;
