@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -18,6 +19,14 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 32;
+// Longest effect decoded (10 minutes of 44.1 kHz stereo: about 100 MiB).
+constexpr double kMaxEffectSeconds = 600;
+
+double effectSeconds(const std::vector<unsigned char>& bytes) {
+    const bool wave = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+                      std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+    return wave ? wavDuration(bytes.data(), bytes.size()) : mp3Duration(bytes.data(), bytes.size());
+}
 
 int mixerVolume(float volume) {
     if (!(volume > 0)) return 0;  // also NaN
@@ -155,6 +164,10 @@ private:
         Mix_Chunk* chunk = nullptr;
         if (!readFile(path, bytes, FileKind::Sound, &why)) {
             SDL_Log("audio: cannot read sound %s: %s", path.c_str(), why.c_str());
+        } else if (effectSeconds(bytes) > kMaxEffectSeconds) {
+            // An effect is decoded whole into memory: a long one (a small
+            // file can hold hours of sound) would take gigabytes.
+            SDL_Log("audio: sound %s is longer than %g s, not played", path.c_str(), kMaxEffectSeconds);
         } else if (SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) {
             chunk = Mix_LoadWAV_RW(stream, 1);
             if (!chunk) SDL_Log("audio: cannot load sound %s: %s", path.c_str(), Mix_GetError());

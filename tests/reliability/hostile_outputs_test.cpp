@@ -185,8 +185,9 @@ TEST_F(HostileParticleNamesTest, AParticleListThatIsAPipeOrAFolderIsRefusedAtOnc
 }
 
 // The sound device reads through the same reader: a pipe or a folder under a
-// sound's name plays nothing and does not wait for a writer.
-TEST(HostileSounds, APipeOrAFolderAsASoundPlaysNothingAtOnce) {
+// sound's name plays nothing and does not wait for a writer; an effect too
+// long to decode in memory is not decoded.
+TEST(HostileSounds, PipesFoldersAndEndlessEffectsPlayNothing) {
     const std::string dir = MakeTempDirectory("joyful-sounds-");
     ASSERT_FALSE(dir.empty());
     ASSERT_EQ(::mkfifo((dir + "pipe.mp3").c_str(), 0644), 0);
@@ -203,6 +204,15 @@ TEST(HostileSounds, APipeOrAFolderAsASoundPlaysNothingAtOnce) {
         EXPECT_EQ(Mix_Playing(-1), 0) << name;
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    // Effects are decoded whole: one longer than ten minutes (a 4.8 MB file
+    // that would decode to 106 MB) is not; a short one plays.
+    ASSERT_TRUE(WriteSilentSound(dir + "long.wav", 601));
+    ASSERT_TRUE(WriteSilentSound(dir + "short.wav", 1));
+    backend->playEffect(2, dir + "long.wav", false, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    backend->playEffect(3, dir + "short.wav", false, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 1);
     backend.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
