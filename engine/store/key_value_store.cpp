@@ -85,10 +85,13 @@ bool equalsIgnoringCase(const char* text, const char* word) {
     return *text == *word;
 }
 
-std::string entryName(const std::string& xml) {
+// The entry's name, unescaped; false when it has none.
+bool entryName(const std::string& xml, std::string& name) {
     pugi::xml_document doc;
-    if (!doc.load_string(xml.c_str())) return {};
-    return doc.first_child().attribute("name").value();
+    if (!doc.load_string(xml.c_str())) return false;
+    pugi::xml_attribute attribute = doc.first_child().attribute("name");
+    name = attribute.value();
+    return bool(attribute);
 }
 
 // Deeper than `limit` below the document, counting the root as 1.
@@ -304,8 +307,8 @@ std::string serializePreferences(const std::map<std::string, KeyValueStore::Valu
     if (others) {
         for (const std::string& xml : *others) {
             if (xml.empty()) continue;
-            const std::string name = entryName(xml);
-            if (!name.empty() && values.count(name)) continue;  // replaced by a typed entry
+            std::string name;
+            if (entryName(xml, name) && values.count(name)) continue;  // replaced by a typed entry
             kept += "    " + xml + "\n";
         }
     }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/headless_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,10 +42,10 @@ std::string slurp(const fs::path& path) {
 class HostileDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("joyful_hostile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        // A folder of its own: runs of other builds on the machine cannot share it.
+        const std::string made = testsupport::MakeTempDirectory("joyful-hostile-driver-");
+        ASSERT_FALSE(made.empty());
+        dir = fs::path(made.substr(0, made.size() - 1));
     }
     void TearDown() override { fs::remove_all(dir); }
 
