@@ -90,9 +90,10 @@ void BridgeClass::shareImage() {
     if (scene) scene->setScaleY(savedScaleY);
 
     const std::string path = engine::FileSystem::instance().writableDirectory() + kSharedPictureName;
-    canvas.saveToFile(path);
+    // A picture that was not written (the canvas logs why) is not handed to
+    // the host: it would share an old picture or none.
+    if (!canvas.saveToFile(path)) return;
     engine::eventLog().eventf("log %s", path.c_str());
-    // A failed save still asks the host to share; what it shares is its matter.
     CallHost(HostMethodId::OpenShare);
 }
 

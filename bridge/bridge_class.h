@@ -28,7 +28,8 @@ public:
     static bool checkRewardedVideoCompleted();
 
     // Captures the running scene into the writable directory's
-    // "imageNameToSave.png" and asks the host to share it.
+    // "imageNameToSave.png" and asks the host to share it; when the picture
+    // could not be written, the failure is logged and the host is not asked.
     static void shareImage();
     static void saveToGallary(std::string path);
     static void moreApps();

@@ -32,11 +32,21 @@ namespace {
 class LogSink {
 public:
     ~LogSink() {
+        std::string ignored;
+        finish(ignored);
+    }
+    // Closes the file; false when any line could not be written.
+    bool finish(std::string& error) {
+        bool ok = !engine::eventLog().streamFailed();
         engine::eventLog().setStream(nullptr);
-        if (file_) std::fclose(file_);
+        if (file_ && std::fclose(file_) != 0) ok = false;
+        file_ = nullptr;
+        if (!ok) error = "the event log is incomplete: writing to '" + target_ + "' failed";
+        return ok;
     }
     bool open(const std::string& target, std::string& error) {
         if (target.empty()) return true;
+        target_ = target;
         if (target == "-") {
             engine::eventLog().setStream(stdout);
             return true;
@@ -52,6 +62,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::string target_;
 };
 
 // An assets folder that is not there, or holds none of the game's files
@@ -77,19 +88,34 @@ int checkAssets(const Options& options) {
 
 }  // namespace
 
-bool readScriptText(const std::string& file, std::string& text) {
+bool readScriptText(const std::string& file, std::string& text, std::string* why) {
+    const size_t cap = engine::maxFileBytes(engine::FileKind::Script);
     if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
+        // Standard input may be a pipe or a terminal: read to its end, up to the cap.
+        text.clear();
+        char buffer[65536];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            text.append(buffer, size_t(std::cin.gcount()));
+            if (text.size() > cap) {
+                if (why) *why = "over the limit of " + std::to_string(cap) + " bytes";
+                return false;
+            }
+        }
+        if (std::cin.bad()) {
+            if (why) *why = "read error";
+            return false;
+        }
+        return true;
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    // A named script is a regular file ("-" is the way to read from a pipe).
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (!engine::readFile(file, bytes, engine::FileKind::Script, &reason)) {
+        if (why) *why = reason;
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 int runGame(const Options& options, const std::vector<Command>* script, MonkeyReport* monkeyReport) {
@@ -190,6 +216,11 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
     director().reset();
     application.reset();
     frontEnd.reset();
+    // A log that lost lines is not a successful run for whoever reads it.
+    if (!log.finish(error)) {
+        std::fprintf(stderr, "joyfulday: %s\n", error.c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 }
 
@@ -220,8 +251,10 @@ int joyfulMain(const std::vector<std::string>& args) {
     std::vector<Command> script;
     if (!options.scriptFile.empty()) {
         std::string text;
-        if (!readScriptText(options.scriptFile, text)) {
-            std::fprintf(stderr, "joyfulday: cannot read the script '%s'\n", options.scriptFile.c_str());
+        std::string why;
+        if (!readScriptText(options.scriptFile, text, &why)) {
+            std::fprintf(stderr, "joyfulday: cannot read the script '%s': %s\n", options.scriptFile.c_str(),
+                         why.c_str());
             return kUsageExit;
         }
         ScriptError scriptError;

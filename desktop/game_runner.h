@@ -31,7 +31,9 @@ int joyfulMain(const std::vector<std::string>& args);
 // given, and the status is 1 when the game ended during the run.
 int runGame(const Options& options, const std::vector<Command>* script, MonkeyReport* monkeyReport = nullptr);
 
-// Reads a script file ("-" = standard input); false if it cannot be read.
-bool readScriptText(const std::string& file, std::string& text);
+// Reads a script file ("-" = standard input); false if it cannot be read
+// (not a regular file, over the script size cap, a read error), with the
+// reason in `why`.
+bool readScriptText(const std::string& file, std::string& text, std::string* why = nullptr);
 
 }  // namespace desktop

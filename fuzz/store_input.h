@@ -68,6 +68,9 @@ inline void checkInput(const uint8_t* data, size_t size, const std::string& dire
         FUZZ_REQUIRE(engine::parsePreferences(written, again, &againOthers));
         FUZZ_REQUIRE(sameValues(values, again));
         FUZZ_REQUIRE(engine::serializePreferences(again, &againOthers) == written);
+        // Written back, a file stays of the order of what was read: at worst
+        // every character becomes an entity ("&quot;"), plus the fixed frame.
+        FUZZ_REQUIRE(written.size() <= 6 * text.size() + 128);
     }
 
     const std::string path = directory + engine::KeyValueStore::kFileName;
@@ -86,6 +89,7 @@ inline void checkInput(const uint8_t* data, size_t size, const std::string& dire
         FUZZ_REQUIRE(readText(path) == text);
         FUZZ_REQUIRE(store.flush());
         FUZZ_REQUIRE(readText(path) == written);
+        FUZZ_REQUIRE(std::filesystem::file_size(path, ec) == written.size());
         engine::KeyValueStore reopened;
         reopened.open(path);
         FUZZ_REQUIRE(sameValues(reopened.values(), values));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build/fuzz and runs each one for SECONDS
-# (default 60), starting from the seeds in fuzz/corpus/<target>. Exits
+# (default 60), starting from the seeds in fuzz/corpus/<target>, with inputs
+# of up to 1 MiB (above libFuzzer's default, so that size limits are reached). Exits
 # non-zero when any target crashes, leaks, hangs or runs out of memory; the
 # input that did it is kept in build/fuzz/artifacts/<target>/.
 #   scripts/fuzz.sh [SECONDS]        FUZZ_BUILD=DIR to build elsewhere
@@ -10,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${FUZZ_BUILD:-$root/build/fuzz}"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
-targets=(fuzz_particles fuzz_store fuzz_script)
+targets=(fuzz_particles fuzz_store fuzz_script fuzz_pictures fuzz_manifest)
 
 mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOYFUL_FUZZ=ON \
@@ -27,7 +28,7 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   artifacts="$build/artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 -print_final_stats=1
+  options=(-max_total_time="$seconds" -max_len=1048576 -timeout=10 -rss_limit_mb=1536 -print_final_stats=1
            -artifact_prefix="$artifacts/")
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
   echo "== $target for ${seconds}s"

@@ -26,5 +26,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs" --timeout 900
 
 echo "== fuzzing"
-# One minute a target; README.md gives the longer run.
-"$root/scripts/fuzz.sh" 60
+# 36 s for each of the five targets (three minutes in all); README.md gives
+# the longer run.
+"$root/scripts/fuzz.sh" 36

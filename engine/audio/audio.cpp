@@ -152,7 +152,7 @@ double Audio::soundLength(const std::string& file) {
     if (cached != lengths_.end()) return cached->second;
     std::vector<unsigned char> bytes;
     double length = -1;
-    if (!file.empty() && readWholeFile(path, bytes)) {
+    if (!file.empty() && readFile(path, bytes, FileKind::Sound)) {
         bool wave = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
                     std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
         length = wave ? wavDuration(bytes.data(), bytes.size()) : mp3Duration(bytes.data(), bytes.size());

@@ -7,16 +7,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/files.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kChannels = 32;
+// Longest effect decoded (10 minutes of 44.1 kHz stereo: about 100 MiB).
+constexpr double kMaxEffectSeconds = 600;
+
+double effectSeconds(const std::vector<unsigned char>& bytes) {
+    const bool wave = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+                      std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+    return wave ? wavDuration(bytes.data(), bytes.size()) : mp3Duration(bytes.data(), bytes.size());
+}
 
 int mixerVolume(float volume) {
     if (!(volume > 0)) return 0;  // also NaN
@@ -58,9 +68,18 @@ public:
     void playMusic(const std::string& path, bool loop) override {
         if (!open_) return;
         stopMusic();
-        music_ = Mix_LoadMUS(path.c_str());
+        // Read through the engine's reader (regular files only, capped);
+        // the stream reads from these bytes while the music plays.
+        std::string why;
+        if (!readFile(path, musicBytes_, FileKind::Sound, &why)) {
+            SDL_Log("audio: cannot read music %s: %s", path.c_str(), why.c_str());
+            return;
+        }
+        SDL_RWops* stream = SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()));
+        music_ = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
         if (!music_) {
             SDL_Log("audio: cannot load music %s: %s", path.c_str(), Mix_GetError());
+            musicBytes_.clear();
             return;
         }
         Mix_VolumeMusic(mixerVolume(musicVolume_));
@@ -79,6 +98,7 @@ public:
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
         music_ = nullptr;
+        musicBytes_.clear();
     }
 
     void setMusicVolume(float volume) override {
@@ -138,14 +158,27 @@ private:
     Mix_Chunk* load(const std::string& path) {
         auto it = chunks_.find(path);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) SDL_Log("audio: cannot load sound %s: %s", path.c_str(), Mix_GetError());
+        // Decoded in full from the bytes, which can go afterwards.
+        std::vector<unsigned char> bytes;
+        std::string why;
+        Mix_Chunk* chunk = nullptr;
+        if (!readFile(path, bytes, FileKind::Sound, &why)) {
+            SDL_Log("audio: cannot read sound %s: %s", path.c_str(), why.c_str());
+        } else if (effectSeconds(bytes) > kMaxEffectSeconds) {
+            // An effect is decoded whole into memory: a long one (a small
+            // file can hold hours of sound) would take gigabytes.
+            SDL_Log("audio: sound %s is longer than %g s, not played", path.c_str(), kMaxEffectSeconds);
+        } else if (SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) {
+            chunk = Mix_LoadWAV_RW(stream, 1);
+            if (!chunk) SDL_Log("audio: cannot load sound %s: %s", path.c_str(), Mix_GetError());
+        }
         chunks_[path] = chunk;
         return chunk;
     }
 
     bool open_ = false;
     Mix_Music* music_ = nullptr;
+    std::vector<unsigned char> musicBytes_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<Channel> channels_;
     float musicVolume_ = 1.0f;

@@ -1,6 +1,8 @@
 #include "engine/core/event_log.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 namespace engine {
 
@@ -14,10 +16,20 @@ void EventLog::event(const std::string& text) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%.3f ", clock_ ? clock_() : 0.0);
     std::string line = stamp + text;
-    if (stream_) {
-        std::fputs(line.c_str(), stream_);
-        std::fputc('\n', stream_);
-        std::fflush(stream_);
+    if (stream_ && !streamFailed_) {
+        line.push_back('\n');
+        errno = 0;
+        const bool written = std::fwrite(line.data(), 1, line.size(), stream_) == line.size() &&
+                             std::fflush(stream_) == 0;
+        line.pop_back();
+        if (!written) {
+            // A full disk or a closed pipe: the log is incomplete from here,
+            // which whoever reads it must learn.
+            streamFailed_ = true;
+            std::clearerr(stream_);
+            std::fprintf(stderr, "event log: a line could not be written: %s\n",
+                         errno ? std::strerror(errno) : "write error");
+        }
     }
     if (capture_) captured_.push_back(line);
     if (observer_) observer_(line);

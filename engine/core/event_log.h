@@ -15,8 +15,14 @@ class EventLog {
 public:
     static EventLog& instance();
 
-    // Where lines go. A null stream disables the file sink.
-    void setStream(std::FILE* stream) { stream_ = stream; }
+    // Where lines go. A null stream disables the file sink. Every line is
+    // written and flushed; the first failure is reported once on standard
+    // error, later lines are not written there, and streamFailed() tells.
+    void setStream(std::FILE* stream) {
+        stream_ = stream;
+        streamFailed_ = false;
+    }
+    bool streamFailed() const { return streamFailed_; }
     // Extra observer, used by tests to collect lines in memory.
     void setObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
     void setTimeSource(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -36,6 +42,7 @@ public:
 
 private:
     std::FILE* stream_ = nullptr;
+    bool streamFailed_ = false;
     std::function<void(const std::string&)> observer_;
     std::function<double()> clock_;
     std::set<std::string> missingReported_;

@@ -1,6 +1,19 @@
-// Where assets are read from and where the game may write.
+// Where assets are read from and where the game may write, and the two ways
+// files are touched:
+//  - readFile: only a regular file (a pipe, device, directory, socket or a
+//    symbolic link as the last name is refused without blocking), never more
+//    than the cap of its kind;
+//  - writeFileAtomically: a fresh temporary file beside the target (created
+//    exclusively, never through a link), written, synced, renamed over the
+//    target and the folder synced. Any failed call leaves the old file and
+//    reports the failure.
+// Every system call of both goes through FileCalls, so tests can make any of
+// them fail (files_faults.h).
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,14 +31,56 @@ public:
 
     // Full path of an asset name (names are relative to the assets directory).
     std::string assetPath(const std::string& name) const;
-    bool readAsset(const std::string& name, std::vector<unsigned char>& out) const;
+    bool readAsset(const std::string& name, std::vector<unsigned char>& out, std::string* why = nullptr) const;
 
 private:
     std::string assets_;
     std::string writable_;
 };
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& out);
+// What a file is read as; each kind has its own size cap.
+enum class FileKind { Store, Picture, Sound, Particles, Script, Any };
+size_t maxFileBytes(FileKind kind);
+
+// Reads a whole regular file of at most maxFileBytes(kind). False, with `out`
+// empty and a short reason in `why`, for anything else.
+bool readFile(const std::string& path, std::vector<unsigned char>& out, FileKind kind, std::string* why = nullptr);
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& out);  // FileKind::Any
+
+// Replaces `path` with `size` bytes, all or nothing (see above). False, with
+// the failed step and its error in `why`, when anything failed.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
+inline bool writeFileAtomically(const std::string& path, const std::string& text, std::string* why = nullptr) {
+    return writeFileAtomically(path, text.data(), text.size(), why);
+}
+// The temporary files writeFileAtomically makes for `path` start with this
+// (".NAME." in the same folder); removeStaleTemporaries deletes those a crash
+// left behind. Only call it while no other writer of `path` can run.
+std::string temporaryPrefix(const std::string& path);
+int removeStaleTemporaries(const std::string& path);
+
+// A name from a data file (such as a particle list's picture) that must stay
+// inside the folder it is relative to: not empty, not absolute, no ".."
+// component, no NUL.
+bool isContainedName(const std::string& name);
+
 bool makeDirectories(const std::string& dir);
+
+// The system calls the reader and the writer make. The default passes
+// straight to the system; tests install one that fails chosen calls.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t read(int fd, void* buffer, size_t size);
+    virtual ssize_t write(int fd, const void* data, size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+};
+// The calls in use; null restores the system's.
+FileCalls& fileCalls();
+void setFileCalls(FileCalls* calls);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/particles/particle_system.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/app/director.h"
@@ -38,8 +40,12 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     system->emitter_.setSilent(true);
 
     std::vector<unsigned char> bytes;
-    if (!FileSystem::instance().readAsset(plistFile, bytes)) {
-        eventLog().missing(plistFile);
+    std::string why;
+    if (!readFile(FileSystem::instance().assetPath(plistFile), bytes, FileKind::Particles, &why)) {
+        // A file that is there but not readable (a pipe, a folder, too
+        // large) says why with its first report.
+        const bool present = why != std::string("open: ") + std::strerror(ENOENT);
+        if (eventLog().missing(plistFile) && present) eventLog().event("log particles " + plistFile + ": " + why);
         return system;
     }
     EmitterConfig config;
@@ -60,8 +66,15 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 
     // The picture: the named file beside the property list, else the
     // picture embedded in it, else the named file reported as missing.
+    // A name the file gives stays inside the assets folder: an absolute
+    // path or a ".." step is refused (the embedded picture, if any, is used).
     const std::string& name = system->emitter_.config.textureFileName;
-    std::string path = name.empty() || name.front() == '/' ? name : directoryOf(plistFile) + name;
+    std::string path;
+    if (!name.empty() && !isContainedName(name)) {
+        eventLog().event("log particles " + plistFile + ": picture name outside the assets folder refused");
+    } else if (!name.empty()) {
+        path = directoryOf(plistFile) + name;
+    }
     if (!path.empty() && assetExists(path)) {
         system->texture_ = TextureCache::instance().get(path);
     } else if (!embedded.empty()) {

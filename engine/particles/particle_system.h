@@ -39,6 +39,8 @@ public:
     bool isActive() const { return emitter_.active(); }
     int getParticleCount() const { return emitter_.liveCount(); }
     bool loaded() const { return loaded_; }
+    // The picture particles are drawn with (null: none could be loaded).
+    const Texture* texture() const { return texture_; }
     const Emitter& emitter() const { return emitter_; }
 
     void onEnter() override;

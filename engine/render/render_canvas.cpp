@@ -4,15 +4,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/app/director.h"
+#include "engine/core/event_log.h"
+#include "engine/core/files.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
 RenderCanvas::RenderCanvas(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (static_cast<long long>(width_) * height_ <= kMaxPixels)
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* software = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     // A null SDL renderer draws nothing; every call stays valid.
     renderer_ = std::make_unique<SdlRenderer>(software, true);
@@ -53,21 +57,78 @@ void RenderCanvas::drawFrame(const Rect& area) {
     if (software) SDL_RenderSetViewport(software, nullptr);
 }
 
-bool RenderCanvas::saveToFile(const std::string& path) const {
-    if (!surface_ || path.empty()) return false;
-    // The surface is RGBA32, so the PNG keeps the alpha channel. Written
-    // beside the target and renamed over it, so an earlier picture is only
-    // replaced by a complete one.
-    const std::string partial = path + ".partial";
-    if (IMG_SavePNG(surface_, partial.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return false;
+namespace {
+
+// An SDL stream that writes into a growing byte buffer.
+struct MemoryStream {
+    std::vector<unsigned char>* bytes;
+    size_t position = 0;
+};
+
+Sint64 streamSize(SDL_RWops* rw) { return Sint64(static_cast<MemoryStream*>(rw->hidden.unknown.data1)->bytes->size()); }
+
+Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(m->position) : Sint64(m->bytes->size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    m->position = size_t(base + offset);
+    return Sint64(m->position);
+}
+
+size_t streamRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t streamWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+    const size_t n = size * count;
+    if (n == 0) return count;
+    if (m->position + n > m->bytes->size()) m->bytes->resize(m->position + n);
+    std::memcpy(m->bytes->data() + m->position, data, n);
+    m->position += n;
+    return count;
+}
+
+int streamClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::vector<unsigned char>& png) {
+    MemoryStream memory{&png};
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = streamSize;
+    rw->seek = streamSeek;
+    rw->read = streamRead;
+    rw->write = streamWrite;
+    rw->close = streamClose;
+    rw->hidden.unknown.data1 = &memory;
+    // The stream is closed by the call either way.
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !png.empty();
+}
+
+}  // namespace
+
+bool RenderCanvas::saveToFile(const std::string& path, std::string* why) const {
+    std::string reason;
+    if (path.empty()) {
+        reason = "no file name";
+    } else if (!surface_) {
+        reason = static_cast<long long>(width_) * height_ > kMaxPixels
+                     ? "a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                           " picture is over the limit of " + std::to_string(kMaxPixels) + " pixels"
+                     : std::string("no picture");
+    } else {
+        // The surface is RGBA32, so the PNG keeps the alpha channel. Encoded
+        // in memory, then written beside the target and renamed over it.
+        std::vector<unsigned char> png;
+        if (!encodePng(surface_, png)) reason = std::string("encode: ") + IMG_GetError();
+        else writeFileAtomically(path, png.data(), png.size(), &reason);
     }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    if (reason.empty()) return true;
+    eventLog().event("log picture " + path + " could not be written: " + reason);
+    if (why) *why = reason;
+    return false;
 }
 
 }  // namespace engine

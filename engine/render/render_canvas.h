@@ -16,6 +16,10 @@ class SdlRenderer;
 
 class RenderCanvas {
 public:
+    // The largest canvas, in pixels (256 MiB of RGBA); a larger one is made
+    // without a picture: it draws nothing and refuses to save.
+    static constexpr long long kMaxPixels = 8192LL * 8192LL;
+
     RenderCanvas(int width, int height);
     ~RenderCanvas();
     int width() const { return width_; }
@@ -34,7 +38,10 @@ public:
     void drawFrame(const Rect& area);
     // RGBA32, row 0 at the top.
     SDL_Surface* image() const { return surface_; }
-    bool saveToFile(const std::string& path) const;
+    // Encodes the picture and replaces `path` with it atomically (the old
+    // file stays whole when anything fails). A failure is logged with its
+    // reason ("log picture PATH could not be written: ...") and returns false.
+    bool saveToFile(const std::string& path, std::string* why = nullptr) const;
 
 private:
     int width_, height_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
+#include "engine/render/decode_limits.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
@@ -159,6 +160,7 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* loaded = nullptr;
+    const DecodeAllocationCap cap;
     switch (format) {
     case PictureFormat::Png: loaded = IMG_LoadPNG_RW(stream); break;
     case PictureFormat::Jpeg: loaded = IMG_LoadJPG_RW(stream); break;

@@ -1,8 +1,11 @@
 #include "engine/store/key_value_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -23,26 +27,128 @@ namespace {
 
 constexpr const char* kDeclaration = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n";
 
-bool parseFloat(const char* text, float& out) {
-    if (std::strcmp(text, "NaN") == 0) {
+// Java's Float.parseFloat: surrounding control characters and spaces are
+// ignored, an optional sign, then "NaN", "Infinity", a decimal number or a
+// hexadecimal one with a binary exponent, optionally ending in f, F, d or D.
+// Values beyond the float range become infinite or zero, as there.
+bool parseJavaFloat(std::string_view text, float& out) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text == "NaN") {
         out = NAN;
         return true;
     }
-    if (std::strcmp(text, "Infinity") == 0 || std::strcmp(text, "-Infinity") == 0) {
-        out = text[0] == '-' ? -INFINITY : INFINITY;
+    if (text == "Infinity") {
+        out = negative ? -INFINITY : INFINITY;
         return true;
     }
-    const char* end = text + std::strlen(text);
-    if (text == end) return false;
-    auto [ptr, ec] = std::from_chars(text, end, out);
-    // Out-of-range values are malformed rather than silently clamped.
-    return ec == std::errc() && ptr == end;
+    if (!text.empty() && std::strchr("fFdD", text.back())) text.remove_suffix(1);
+    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (hex) {
+        text.remove_prefix(2);
+        if (text.find_first_of("pP") == std::string_view::npos) return false;  // the exponent is required
+    }
+    // from_chars would also take "inf" and "nan", which Java does not.
+    if (text.empty() || !(std::isxdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const std::chars_format format = hex ? std::chars_format::hex : std::chars_format::general;
+    float value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value, format);
+    if (ec == std::errc::result_out_of_range && ptr == last) {
+        // Beyond the float range: the direction decides between infinity and zero.
+        double wide = 0;
+        auto [widePtr, wideEc] = std::from_chars(first, last, wide, format);
+        if (wideEc == std::errc() && widePtr == last) {
+            value = static_cast<float>(wide);
+        } else {
+            // Beyond the double range too: an exponent large enough either way.
+            const size_t mark = text.find_first_of(hex ? "pP" : "eE");
+            const bool tiny = mark != std::string_view::npos && mark + 1 < text.size() && text[mark + 1] == '-';
+            value = tiny ? 0.0f : INFINITY;
+        }
+    } else if (ec != std::errc() || ptr != last) {
+        return false;
+    }
+    out = negative ? -value : value;
+    return true;
 }
 
-std::string entryName(const std::string& xml) {
+bool equalsIgnoringCase(const char* text, const char* word) {
+    for (; *text && *word; ++text, ++word)
+        if (std::tolower(static_cast<unsigned char>(*text)) != *word) return false;
+    return *text == *word;
+}
+
+// The entry's name, unescaped; false when it has none.
+bool entryName(const std::string& xml, std::string& name) {
     pugi::xml_document doc;
-    if (!doc.load_string(xml.c_str())) return {};
-    return doc.first_child().attribute("name").value();
+    if (!doc.load_string(xml.c_str())) return false;
+    pugi::xml_attribute attribute = doc.first_child().attribute("name");
+    name = attribute.value();
+    return bool(attribute);
+}
+
+// Deeper than `limit` below the document, counting the root as 1.
+bool nestedDeeperThan(const pugi::xml_document& doc, int limit) {
+    struct Depth : pugi::xml_tree_walker {
+        int limit;
+        bool deeper = false;
+        bool for_each(pugi::xml_node&) override {
+            if (depth() + 1 > limit) {
+                deeper = true;
+                return false;
+            }
+            return true;
+        }
+    } walker;
+    walker.limit = limit;
+    const_cast<pugi::xml_document&>(doc).traverse(walker);
+    return walker.deeper;
+}
+
+// An element as its text stands in the file (entities left as written), no
+// layout between elements. Attribute values were read without unescaping,
+// so only a double quote (from a single-quoted value) needs writing as an
+// entity. The depth is capped by the parser's caller.
+void printRaw(const pugi::xml_node& node, std::string& out) {
+    switch (node.type()) {
+    case pugi::node_element:
+        out += '<';
+        out += node.name();
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            out += ' ';
+            out += attribute.name();
+            out += "=\"";
+            for (const char* c = attribute.value(); *c; ++c) {
+                if (*c == '"') out += "&quot;";
+                else out += *c;
+            }
+            out += '"';
+        }
+        if (!node.first_child()) {
+            out += "/>";
+            return;
+        }
+        out += '>';
+        for (pugi::xml_node child : node.children()) printRaw(child, out);
+        out += "</";
+        out += node.name();
+        out += '>';
+        return;
+    case pugi::node_pcdata: out += node.value(); return;
+    case pugi::node_cdata:
+        out += "<![CDATA[";
+        out += node.value();
+        out += "]]>";
+        return;
+    default: return;  // comments and instructions are not kept
+    }
 }
 
 bool pathExists(const std::string& path) {
@@ -57,29 +163,64 @@ std::string asideName(const std::string& path) {
     return name;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
+// Locks held by this process, by lock file: a store opened twice in one
+// process shares the lock; another process cannot take it while it is held.
+struct HeldLock {
+    int fd = -1;
+    int users = 0;
+};
+// Never destroyed: stores that live in other static objects (the director's)
+// release their lock after this file's statics are gone.
+std::map<std::string, HeldLock>& heldLocks() {
+    static auto* locks = new std::map<std::string, HeldLock>;
+    return *locks;
 }
 
-// Makes the rename itself durable.
-void syncDirectoryOf(const std::string& path) {
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+enum class LockResult { Held, Busy, Unavailable };
+
+LockResult takeLock(const std::string& lockPath, std::string& why) {
+    auto& locks = heldLocks();
+    auto found = locks.find(lockPath);
+    if (found != locks.end()) {
+        ++found->second.users;
+        return LockResult::Held;
+    }
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // A link or something else planted under the lock's name is a
+        // lock we cannot trust: as good as busy. A folder that cannot take
+        // the file will not take the store either; flush reports that.
+        if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
+            why = errno == ELOOP ? "the lock is a symbolic link" : "the lock is not a regular file";
+            return LockResult::Busy;
+        }
+        return LockResult::Unavailable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = "the lock is not a regular file";
+        return LockResult::Busy;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            why = "in use by another copy of the game";
+            return LockResult::Busy;
+        }
+        return LockResult::Unavailable;  // no locks on this file system
+    }
+    locks[lockPath] = HeldLock{fd, 1};
+    return LockResult::Held;
+}
+
+void dropLock(const std::string& lockPath) {
+    auto& locks = heldLocks();
+    auto found = locks.find(lockPath);
+    if (found == locks.end() || --found->second.users > 0) return;
+    ::close(found->second.fd);  // releases the lock
+    locks.erase(found);
 }
 
 }  // namespace
@@ -95,31 +236,50 @@ std::string formatPreferenceFloat(float value) {
     return text;
 }
 
+bool parsePreferenceFloat(const std::string& text, float& out) { return parseJavaFloat(text, out); }
+
 bool parsePreferences(const std::string& text, std::map<std::string, KeyValueStore::Value>& out,
                       std::vector<std::string>* others) {
+    if (text.size() > maxFileBytes(FileKind::Store)) return false;
     pugi::xml_document doc;
     if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single)) return false;
     pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "map") != 0) return false;
+    // A file nested this deep is no one's preferences; written back with
+    // any layout it could grow without bound.
+    if (nestedDeeperThan(doc, KeyValueStore::kMaxDepth)) return false;
+    // The same text once more without unescaping or normalising, so that
+    // entries of other types are written back exactly as they came.
+    pugi::xml_document raw;
+    pugi::xml_node rawEntry;
+    if (others) {
+        if (!raw.load_buffer(text.data(), text.size(), pugi::parse_cdata | pugi::parse_ws_pcdata_single)) return false;
+        rawEntry = raw.document_element().first_child();
+    }
     std::map<std::string, KeyValueStore::Value> values;
     std::vector<std::string> rest;
     for (pugi::xml_node entry : root.children()) {
+        pugi::xml_node rawNode = rawEntry;
+        if (rawEntry) rawEntry = rawEntry.next_sibling();
         if (entry.type() != pugi::node_element) continue;
         pugi::xml_attribute name = entry.attribute("name");
         pugi::xml_attribute value = entry.attribute("value");
+        bool typed = false;
         if (std::strcmp(entry.name(), "boolean") == 0) {
-            if (!name || !value) return false;
-            std::string v = value.value();
-            if (v != "true" && v != "false") return false;
-            values[name.value()] = v == "true";
+            // The host's Boolean.valueOf: "true" in any case, anything else false.
+            typed = bool(name);
+            if (typed) values[name.value()] = equalsIgnoringCase(value.value(), "true");
         } else if (std::strcmp(entry.name(), "float") == 0) {
+            // A value the host cannot read makes it refuse the whole file.
             float f;
-            if (!name || !value || !parseFloat(value.value(), f)) return false;
-            values[name.value()] = f;
-        } else {
-            std::ostringstream xml;
-            entry.print(xml, "", pugi::format_raw);
-            rest.push_back(xml.str());
+            if (!value || !parseJavaFloat(value.value(), f)) return false;
+            typed = bool(name);
+            if (typed) values[name.value()] = f;
+        }
+        if (!typed && others) {
+            std::string xml;
+            printRaw(rawNode, xml);
+            rest.push_back(std::move(xml));
         }
     }
     out = std::move(values);
@@ -139,37 +299,78 @@ std::string serializePreferences(const std::map<std::string, KeyValueStore::Valu
                                   : formatPreferenceFloat(std::get<float>(value));
         entry.append_attribute("value") = text.c_str();
     }
-    if (others) {
-        for (const std::string& xml : *others) {
-            if (values.count(entryName(xml))) continue;  // replaced by a typed entry
-            pugi::xml_document fragment;
-            if (fragment.load_string(xml.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-                for (pugi::xml_node node : fragment.children()) root.append_copy(node);
-        }
-    }
     std::ostringstream body;
     doc.save(body, "    ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return kDeclaration + body.str();
+    std::string text = kDeclaration + body.str();
+    // Entries of other types go in as they were read, one a line.
+    std::string kept;
+    if (others) {
+        for (const std::string& xml : *others) {
+            if (xml.empty()) continue;
+            std::string name;
+            if (entryName(xml, name) && values.count(name)) continue;  // replaced by a typed entry
+            kept += "    " + xml + "\n";
+        }
+    }
+    if (kept.empty()) return text;
+    const std::string closing = values.empty() ? "<map />\n" : "</map>\n";
+    text.erase(text.size() - closing.size());
+    if (values.empty()) text += "<map>\n";
+    return text + kept + "</map>\n";
+}
+
+KeyValueStore::~KeyValueStore() { releaseLock(); }
+
+void KeyValueStore::releaseLock() {
+    if (!lockPath_.empty()) dropLock(lockPath_);
+    lockPath_.clear();
+    lockedOut_ = false;
 }
 
 void KeyValueStore::open(const std::string& path) {
+    releaseLock();
     path_ = path;
     values_.clear();
     others_.clear();
+    if (path.empty()) return;
+
+    std::string why;
+    const std::string lockPath = path + ".lock";
+    switch (takeLock(lockPath, why)) {
+    case LockResult::Held:
+        lockPath_ = lockPath;
+        // Only the holder of the lock writes, so what a killed writer left
+        // behind can go.
+        removeStaleTemporaries(path);
+        break;
+    case LockResult::Busy:
+        lockedOut_ = true;
+        eventLog().event("log store file " + path + " is not written by this copy of the game: " + why);
+        // Also where a player running a second window sees it.
+        std::fprintf(stderr, "store: %s is not written by this copy of the game: %s\n", path.c_str(), why.c_str());
+        break;
+    case LockResult::Unavailable: break;
+    }
     if (!pathExists(path)) return;
 
     std::vector<unsigned char> bytes;
-    bool readable = readWholeFile(path, bytes);
+    bool readable = readFile(path, bytes, FileKind::Store, &why);
     std::string text(bytes.begin(), bytes.end());
     if (readable && parsePreferences(text, values_, &others_)) return;
 
     values_.clear();
     others_.clear();
+    const std::string reason = readable ? std::string() : " (" + why + ")";
+    if (lockedOut_) {
+        // The file belongs to the copy that holds the lock: left where it is.
+        eventLog().event("log store file was unreadable" + reason + ": " + path);
+        return;
+    }
     std::string aside = asideName(path);
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        eventLog().event("log store file was unreadable and was moved aside to " + aside);
+        eventLog().event("log store file was unreadable" + reason + " and was moved aside to " + aside);
     } else {
-        eventLog().event("log store file was unreadable and could not be moved aside: " + path + ": " +
+        eventLog().event("log store file was unreadable" + reason + " and could not be moved aside: " + path + ": " +
                          std::strerror(errno));
     }
 }
@@ -199,22 +400,15 @@ void KeyValueStore::setFloatForKey(const std::string& key, float value) {
 bool KeyValueStore::flush() {
     eventLog().event("flush");
     if (path_.empty()) return false;
-    std::string text = serializePreferences(values_, &others_);
-    std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = writeAll(fd, text) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-    }
-    if (ok) ok = std::rename(temp.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        int error = errno;
-        if (fd >= 0) std::remove(temp.c_str());
-        eventLog().event("log store file could not be written: " + path_ + ": " + std::strerror(error));
+    if (lockedOut_) {
+        eventLog().event("log store file could not be written: " + path_ + ": in use by another copy of the game");
         return false;
     }
-    syncDirectoryOf(path_);
+    std::string why;
+    if (!writeFileAtomically(path_, serializePreferences(values_, &others_), &why)) {
+        eventLog().event("log store file could not be written: " + path_ + ": " + why);
+        return false;
+    }
     return true;
 }
 

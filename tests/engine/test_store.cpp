@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/event_log.h"
+#include "engine/core/files_faults.h"
 #include "engine/store/key_value_store.h"
 
 using namespace engine;
@@ -130,12 +131,12 @@ TEST(PreferencesFormat, RejectsMalformedText) {
         "not xml at all",
         "<map><boolean name=\"a\" value=\"true\" />",  // torn
         "<prefs><boolean name=\"a\" value=\"true\" /></prefs>",
-        "<map><boolean name=\"a\" value=\"yes\" /></map>",
-        "<map><boolean value=\"true\" /></map>",
         "<map><float name=\"a\" value=\"1.5x\" /></map>",
         "<map><float name=\"a\" value=\"\" /></map>",
-        "<map><float name=\"a\" value=\"1e99\" /></map>",
+        "<map><float name=\"a\" value=\"inf\" /></map>",
+        "<map><float name=\"a\" value=\"0x1.8\" /></map>",
         "<map><float name=\"a\" /></map>",
+        "<map><float value=\"one\" /></map>",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -194,12 +195,18 @@ TEST_F(StoreTest, FlushReplacesTheFileWhole) {
     EXPECT_FALSE(exists(path + ".tmp"));
 
     // When the new file cannot be written, the old one stays as it was.
-    std::filesystem::create_directory(path + ".tmp");
-    store.setFloatForKey("a", 3.0f);
     std::string before = read(path);
-    EXPECT_FALSE(store.flush());
+    {
+        FaultyFileCalls faults;
+        faults.failAt(FileCall::Rename, 0, FileFault::Io);
+        store.setFloatForKey("a", 3.0f);
+        EXPECT_FALSE(store.flush());
+    }
     EXPECT_EQ(read(path), before);
     EXPECT_NE(first, before);
+    // Whatever sits under the name an older writer used is not written through.
+    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_TRUE(store.flush());
 }
 
 TEST_F(StoreTest, UnreadableFilesAreMovedAsideAndReported) {

@@ -2,11 +2,15 @@
 // over every input that once broke them (tests/data/reliability/<target>/),
 // so each problem fuzzing found stays fixed in the ordinary test run.
 #define JOYFUL_FUZZ_CHECKS_THROW
+#include "fuzz/manifest_input.h"
 #include "fuzz/particles_input.h"
+#include "fuzz/pictures_input.h"
 #include "fuzz/script_input.h"
 #include "fuzz/store_input.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,7 +21,9 @@
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/particles/emitter.h"
+#include "engine/render/decode_limits.h"
 #include "engine/render/texture.h"
+#include "reliability/peak_memory.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -77,6 +83,30 @@ TEST(FuzzInputs, StoreFiles) {
 
 TEST(FuzzInputs, Scripts) { replayAll("script", fuzzing::script::checkInput); }
 
+TEST(FuzzInputs, Pictures) {
+    replayAll("pictures", fuzzing::pictures::checkInput);
+    engine::TextureCache::instance().clear();
+}
+
+TEST(FuzzInputs, AssetFolders) {
+    const std::string dir = testsupport::MakeTempDirectory("joyful-fuzz-manifest-");
+    ASSERT_FALSE(dir.empty());
+    replayAll("manifest", [&](const uint8_t* data, size_t size) { fuzzing::manifest::checkInput(data, size, dir); });
+    // The seeds' files are what they claim: none of them is reported.
+    for (const char* seed : {"picture.bin", "particles.bin", "sound.bin"}) {
+        SCOPED_TRACE(seed);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(engine::readWholeFile(kData + "/../../fuzz/corpus/manifest/" + seed, bytes));
+        fuzzing::manifest::checkInput(bytes.data(), bytes.size(), dir);
+        const std::string name = fuzzing::manifest::namesOfKind(bytes[0] % 3)[(bytes[0] / 3) %
+                                                                               fuzzing::manifest::namesOfKind(bytes[0] % 3).size()];
+        const std::vector<std::string> missing = MissingAssets(dir);
+        EXPECT_EQ(std::count(missing.begin(), missing.end(), name), 0) << name;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 // Found by fuzzing: a bitmap header inside an effect's picture data claimed
 // 14155776 × 10485760 pixels, and the image library tried to allocate them.
 TEST(FuzzInputs, BitmapClaimingHugeSizeIsRefusedUndecoded) {
@@ -130,4 +160,27 @@ TEST(FuzzInputs, NumbersBeyondTheFloatRangeAreUnreadable) {
     std::vector<unsigned char> found = readData("script/coordinate_beyond_float_range.txt");
     EXPECT_FALSE(desktop::parseScript(std::string(found.begin(), found.end()), commands, error));
     EXPECT_NE(error.message.find("is not a coordinate"), std::string::npos) << error.describe();
+}
+
+// Found by fuzzing: GIFs whose first frame the image library cannot decode
+// (empty, or with a broken code size); it went on to a later frame that the
+// size check had not read, of 23808 x 65281 and 65535 x 65535 pixels, and
+// allocated 1.5 and 4 GB for them. Allocations beyond the largest picture now
+// fail inside the decoder.
+TEST(FuzzInputs, GifsWhoseLaterFramesClaimHugeSizesAreRefused) {
+    for (const char* name : {"pictures/gif_empty_first_frame.gif", "pictures/gif_bad_first_frame.gif"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> gif = readData(name);
+        ASSERT_FALSE(gif.empty());
+        const reliability::PeakMemory peak;
+        const int refused = engine::DecodeAllocationCap::refusedCount();
+        EXPECT_EQ(engine::TextureCache::instance().fromMemory(name, gif), nullptr);
+        EXPECT_GT(engine::DecodeAllocationCap::refusedCount(), refused);
+        EXPECT_LT(peak.growthKiB(), 64 * 1024);
+        engine::TextureCache::instance().clear();
+    }
+    // Outside a decode nothing is capped.
+    void* large = SDL_malloc(size_t(300) << 20);
+    EXPECT_NE(large, nullptr);
+    SDL_free(large);
 }

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "engine/core/event_log.h"
+#include "engine/core/files.h"
 #include "engine/store/key_value_store.h"
 
 using engine::KeyValueStore;
@@ -177,6 +178,11 @@ TEST(StoreKill, EveryKillLeavesOneCompleteFlush) {
     EXPECT_EQ(engine::serializePreferences(store.values()), readText(path));
     EXPECT_TRUE(engine::eventLog().captured().empty());
     engine::eventLog().setCapture(false);
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    // Nothing was moved aside, and what killed flushes left half written
+    // beside the file went with the first open after them.
+    const std::string temporaries = engine::temporaryPrefix(path);
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+        EXPECT_NE(entry.path().string().rfind(temporaries, 0), 0u) << entry.path();
+    }
 }
