@@ -135,6 +135,8 @@ TEST_F(HostileDriverTest, CheckingAssetsDoesNotWaitOnAPipe) {
     fs::create_directories(assets);
     ASSERT_EQ(::mkfifo((assets / "music.mp3").string().c_str(), 0644), 0);
     fs::create_directory(assets / "share.png");
+    // One real file of the game's, so the folder counts as an assets folder.
+    fs::copy_file(fs::path(JOYFUL_TEST_ASSETS) / "home.png", assets / "home.png");
     const ProgramResult r = run({"--check-assets", "--assets", assets.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("music.mp3\n"), std::string::npos);
