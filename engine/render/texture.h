@@ -39,7 +39,7 @@ public:
     // The texture of an asset file, or null (reported once) when it is
     // missing or cannot be decoded.
     const Texture* get(const std::string& file);
-    // A texture from encoded bytes (PNG, JPEG, GIF or BMP: the formats whose
+    // A texture from encoded bytes (PNG, JPEG or BMP: the formats whose
     // size is checked before decoding), cached under `key`.
     const Texture* fromMemory(const std::string& key, const std::vector<unsigned char>& bytes);
     // A texture made from RGBA pixels (row 0 at the top; each pixel's bytes

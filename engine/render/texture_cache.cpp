@@ -157,6 +157,12 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
         logRefused(key, headerWidth, headerHeight);
         return nullptr;
     }
+    // The image library's GIF decoder frees memory it never allocated on
+    // some crafted files; no picture of the game is a GIF, so none is decoded.
+    if (format == PictureFormat::Gif) {
+        eventLog().eventf("log texture %s is a GIF, refused", key.c_str());
+        return nullptr;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* loaded = nullptr;
@@ -164,8 +170,8 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
     switch (format) {
     case PictureFormat::Png: loaded = IMG_LoadPNG_RW(stream); break;
     case PictureFormat::Jpeg: loaded = IMG_LoadJPG_RW(stream); break;
-    case PictureFormat::Gif: loaded = IMG_LoadGIF_RW(stream); break;
     case PictureFormat::Bmp: loaded = IMG_LoadBMP_RW(stream); break;
+    case PictureFormat::Gif:
     case PictureFormat::Unknown: break;
     }
     SDL_RWclose(stream);

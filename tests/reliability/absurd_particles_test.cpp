@@ -215,7 +215,6 @@ TEST_F(AbsurdParticlesTest, SmallPicturesOfTheCheckedFormatsStillDecode) {
         {"PNG", makePng(3, 2), PictureFormat::Png, 3, 2},
         {"BMP", makeBmp(3, 2), PictureFormat::Bmp, 3, 2},
         {"BMP top down", makeBmp(2, -5), PictureFormat::Bmp, 2, 5},
-        {"GIF", makeGif(1, 1, 1, 1), PictureFormat::Gif, 1, 1},
         {"JPEG", jpeg, PictureFormat::Jpeg, 8, 4},
     };
     for (const Case& c : cases) {

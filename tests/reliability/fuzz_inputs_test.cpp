@@ -167,20 +167,40 @@ TEST(FuzzInputs, NumbersBeyondTheFloatRangeAreUnreadable) {
 // size check had not read, of 23808 x 65281 and 65535 x 65535 pixels, and
 // allocated 1.5 and 4 GB for them. Allocations beyond the largest picture now
 // fail inside the decoder.
-TEST(FuzzInputs, GifsWhoseLaterFramesClaimHugeSizesAreRefused) {
-    for (const char* name : {"pictures/gif_empty_first_frame.gif", "pictures/gif_bad_first_frame.gif"}) {
+// GIFs the fuzzer found: later frames that claim gigabytes, and a file on
+// which the image library's decoder frees memory it never allocated. No GIF
+// is decoded; each is refused with one log line.
+TEST(FuzzInputs, GifsAreRefusedBeforeTheirDecoderRuns) {
+    engine::eventLog().setCapture(true);
+    for (const char* name :
+         {"pictures/gif_empty_first_frame.gif", "pictures/gif_bad_first_frame.gif", "pictures/gif_bad_free.gif"}) {
         SCOPED_TRACE(name);
         const std::vector<unsigned char> gif = readData(name);
         ASSERT_FALSE(gif.empty());
-        const reliability::PeakMemory peak;
-        const int refused = engine::DecodeAllocationCap::refusedCount();
+        engine::eventLog().clearCaptured();
         EXPECT_EQ(engine::TextureCache::instance().fromMemory(name, gif), nullptr);
-        EXPECT_GT(engine::DecodeAllocationCap::refusedCount(), refused);
-        EXPECT_LT(peak.growthKiB(), 64 * 1024);
-        engine::TextureCache::instance().clear();
+        const auto& lines = engine::eventLog().captured();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("is a GIF, refused"), std::string::npos) << lines[0];
     }
-    // Outside a decode nothing is capped.
-    void* large = SDL_malloc(size_t(300) << 20);
-    EXPECT_NE(large, nullptr);
-    SDL_free(large);
+    engine::eventLog().setCapture(false);
+}
+
+// While a decode runs, no single allocation above the cap is granted; outside
+// one nothing is capped.
+TEST(FuzzInputs, TheDecodeCapRefusesOnlyWhileADecodeRuns) {
+    const size_t large = size_t(300) << 20;
+    {
+        const int refused = engine::DecodeAllocationCap::refusedCount();
+        const engine::DecodeAllocationCap cap;
+        EXPECT_EQ(SDL_malloc(large), nullptr);
+        EXPECT_EQ(SDL_calloc(large / 8, 8), nullptr);
+        EXPECT_EQ(engine::DecodeAllocationCap::refusedCount(), refused + 2);
+        void* small = SDL_malloc(1024);
+        EXPECT_NE(small, nullptr);
+        SDL_free(small);
+    }
+    void* granted = SDL_malloc(large);
+    EXPECT_NE(granted, nullptr);
+    SDL_free(granted);
 }
