@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/event_log.h"
+#include "engine/core/float_text.h"
 #include "engine/core/files.h"
 
 namespace engine {
@@ -32,11 +33,8 @@ bool parseFloat(const char* text, float& out) {
         out = text[0] == '-' ? -INFINITY : INFINITY;
         return true;
     }
-    const char* end = text + std::strlen(text);
-    if (text == end) return false;
-    auto [ptr, ec] = std::from_chars(text, end, out);
     // Out-of-range values are malformed rather than silently clamped.
-    return ec == std::errc() && ptr == end;
+    return readFloatText(text, text + std::strlen(text), out);
 }
 
 std::string entryName(const std::string& xml) {
@@ -87,9 +85,7 @@ void syncDirectoryOf(const std::string& path) {
 std::string formatPreferenceFloat(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, end);
+    std::string text = shortestFloatText(value);
     // Integral values keep a fraction digit ("1.0"), as the host writes them.
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
     return text;
