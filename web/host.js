@@ -14,7 +14,7 @@
   // --- options from the query ---------------------------------------------------
   // Only these keys become options, each as one argument of its own, so a
   // query cannot reach the program's other options (data or asset folders).
-  const passed = ["seed", "interstitial-delay", "video-delay", "window", "orientation"];
+  const passed = ["seed", "interstitial-delay", "video-delay", "window", "orientation", "renderer"];
   const args = [];
   for (const key of passed) {
     if (query.has(key)) args.push("--" + key, query.get(key));

@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
     else engine::Random::instance().seedFromClock();
     director().store().open(files.writableDirectory() + engine::KeyValueStore::kFileName);
 
-    game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window), game->web.fast);
+    game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window), game->web.fast,
+                                             game->web.softwareRenderer);
     if (!game->frontEnd) return fail("cannot start the browser front end");
     game->host = std::make_unique<web::PageHost>(game->page);
     web::setReportTarget(game->host.get());
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
 
     game->application = std::make_unique<GameApplication>();
     game->application->applicationDidFinishLaunching();
+    game->replaying = options.demo || !options.scriptFile.empty();
     game->replay = std::make_unique<desktop::Replay>(std::move(script), game->frontEnd.get());
     setPageStatus("running", 0, "");
     engine::runBrowserLoop(*game->frontEnd, beforeFrame, stopped);

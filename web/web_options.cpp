@@ -36,6 +36,15 @@ bool takeWebOptions(const std::vector<std::string>& args, WebOptions& out, std::
             }
             continue;
         }
+        if (arg == "--renderer") {
+            const std::string name = i + 1 < args.size() ? args[++i] : "";
+            if (name != "webgl" && name != "software") {
+                error = "--renderer wants webgl or software, not '" + name + "'";
+                return false;
+            }
+            out.softwareRenderer = name == "software";
+            continue;
+        }
         if (arg == "--window" || arg.rfind("--window=", 0) == 0) out.hasWindow = true;
         rest.push_back(arg);
     }

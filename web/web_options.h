@@ -1,6 +1,7 @@
 // The browser build's own options, read before the desktop's parser sees the
 // rest: `--fast` (the virtual clock as fast as it can go) and
-// `--orientation portrait|landscape|auto`, and the size of the drawing area
+// `--orientation portrait|landscape|auto`, `--renderer webgl|software`, and
+// the size of the drawing area
 // they lead to.
 #pragma once
 
@@ -16,11 +17,13 @@ enum class Orientation { Portrait, Landscape, Auto };
 struct WebOptions {
     bool fast = false;
     Orientation orientation = Orientation::Portrait;
-    bool hasWindow = false;  // --window was given (it is passed on as well)
+    bool softwareRenderer = false;  // --renderer software: SDL's software renderer
+    bool hasWindow = false;         // --window was given (it is passed on as well)
 };
 
 // Takes the browser's options out of `args` into `out`, the rest into
-// `rest` in their order. False with a message for a bad orientation.
+// `rest` in their order. False with a message for a bad orientation or
+// renderer.
 bool takeWebOptions(const std::vector<std::string>& args, WebOptions& out, std::vector<std::string>& rest,
                     std::string& error);
 

@@ -41,7 +41,9 @@ std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels);
 // canvas of `canvasPixels`, the page's mouse and touch are the touch, a hidden
 // page is the background. `fast` runs the virtual clock as fast as it can, as
 // headless does, drawing only now and then so the page shows progress.
-std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast);
+// `software` draws with SDL's software renderer (the headless pictures'
+// renderer, pixel for pixel) instead of WebGL.
+std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software = false);
 // Drives a web front end from the browser's animation frames: before every
 // frame `beforeFrame` runs (false stops the loop), then the frame; `stopped`
 // runs once when the loop stops (the game or the script ended). Returns at

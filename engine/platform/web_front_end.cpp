@@ -48,7 +48,7 @@ WebFrontEnd* activeFrontEnd = nullptr;
 
 class WebFrontEnd : public FrontEnd {
 public:
-    WebFrontEnd(Size pixels, bool fast) : pixels_(pixels), fast_(fast) {
+    WebFrontEnd(Size pixels, bool fast, bool software) : pixels_(pixels), fast_(fast), software_(software) {
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
@@ -92,12 +92,16 @@ public:
 
     void draw() {
         if (!renderer_) return;
-        if (director().isPaused() && !needsRedraw_) return;
+        // While paused the picture stands still: it is drawn once more (the
+        // state at the moment of pausing) and then only when the page lost it.
+        const bool paused = director().isPaused();
+        if (paused && pausedDrawn_ && !needsRedraw_) return;
         renderer_->setDesign(director().getDesignSize());
         renderer_->clear({0, 0, 0, 255});
         director().drawFrame(*renderer_);
         renderer_->present();
         needsRedraw_ = false;
+        pausedDrawn_ = paused;
     }
 
     bool fast() const { return fast_; }
@@ -132,7 +136,7 @@ private:
                                        int(pixels_.width), int(pixels_.height), 0);
             SDL_Renderer* sdl = nullptr;
             if (window_) {
-                sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+                if (!software_) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
                 if (!sdl) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             }
             if (!sdl) {
@@ -224,6 +228,7 @@ private:
 
     Size pixels_;
     bool fast_;
+    bool software_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<RenderCanvas> canvas_;
@@ -233,6 +238,7 @@ private:
     int lastX_ = 0, lastY_ = 0;
     bool background_ = false;
     bool needsRedraw_ = true;
+    bool pausedDrawn_ = false;
     double lastMs_ = 0;
     double owedMs_ = 0;
 };
@@ -278,7 +284,7 @@ void browserCallback() {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast) {
+std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "cannot start the video system: %s\n", SDL_GetError());
         return nullptr;
@@ -286,7 +292,7 @@ std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast) {
     // Browsers start sound only after the first touch or key; SDL resumes
     // the audio context then. Without one the game stays silent.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
-    return std::make_unique<WebFrontEnd>(canvasPixels, fast);
+    return std::make_unique<WebFrontEnd>(canvasPixels, fast, software);
 }
 
 void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::function<void()> stopped) {
