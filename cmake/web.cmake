@@ -46,8 +46,8 @@ function(joyful_web_page)
     message(FATAL_ERROR "the browser build packs the assets of a normal build: pass -DJOYFUL_PREBUILT_ASSETS=DIR")
   endif()
   set(src ${CMAKE_CURRENT_SOURCE_DIR}/web)
-  add_executable(joyfulday_web ${src}/main.cpp ${src}/web_options.cpp)
-  target_link_libraries(joyfulday_web PRIVATE joyful_desktop)
+  add_executable(joyfulday_web ${src}/main.cpp)
+  target_link_libraries(joyfulday_web PRIVATE joyful_desktop joyful_web_options)
   set_target_properties(joyfulday_web PROPERTIES OUTPUT_NAME joyfulday SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${JOYFUL_WEB_OUT})
   target_link_options(joyfulday_web PRIVATE

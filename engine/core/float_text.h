@@ -14,4 +14,9 @@ std::string shortestFloatText(float value);
 // in-range number.
 bool readFloatText(const char* text, const char* end, float& out);
 
+// The printf/strtof forms, compiled everywhere so that tests can hold them
+// against the standard library where it has both.
+std::string shortestFloatTextPortable(float value);
+bool readFloatTextPortable(const char* text, const char* end, float& out);
+
 }  // namespace engine
