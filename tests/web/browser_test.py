@@ -385,6 +385,62 @@ class Suite:
         check(differing <= allowed, f"the title drawn with WebGL differs from {against} in {differing} "
                                     f"reduced pixels (at most {allowed}, 1 %)")
 
+    def test_share_and_exit(self):
+        b = self.browser()
+        try:
+            script = self.script("share-exit.txt", "wait 6.5\ntapnode share.png\nwait 1\nkey back\nwait 0.5\n")
+            b.open(self.url("seed=1&fast=1&script=" + script))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the script failed: " + " | ".join(b.problems()))
+            lines = b.log_lines()
+            check(any(l.endswith(" host openShare ()V") for l in lines), "the share button did not ask the host")
+            # No share sheet in a headless browser: the picture is offered as a download.
+            b.wait_for(lambda: b.evaluate("document.getElementById('share-dialog').classList.contains('shown')"), 10,
+                       "the shared picture to be offered")
+            size = b.wait_for(lambda: b.evaluate("(() => { const i = document.getElementById('share-picture');"
+                                                 " return i.complete && i.naturalWidth ? [i.naturalWidth, i.naturalHeight]"
+                                                 " : null; })()"), 10, "the shared picture to load")
+            check(size == [WIDTH, HEIGHT], f"the shared picture is {size}, not the design size")
+            check(b.evaluate("document.getElementById('share-save').href.startsWith('blob:')"),
+                  "the picture is not offered as a download")
+            b.click(*b.element_centre("#share-close"))
+            # The back key on the title asked for the exit dialog; Yes ends the game.
+            check(any(l.endswith(" host exitGameAdPopup ()V") for l in lines), "the back key asked for no exit dialog")
+            check(b.evaluate("document.getElementById('exit-dialog').classList.contains('shown')"),
+                  "the exit dialog is not shown")
+            b.click(*b.element_centre("#exit-yes"))
+            self.wait_status(b, ("ended",), 10)
+            check(b.log_lines()[-1].endswith(" exit 0"), "the game did not end with status 0: " + b.log_lines()[-1])
+            check(b.evaluate("document.getElementById('ended').classList.contains('shown')"), "no end message")
+        finally:
+            b.quit()
+
+    def test_orientations(self):
+        # (page size, query, design the game gets, canvas shape on the page)
+        cases = [
+            ((1024, 768), "", [768, 1024], "bars left and right"),
+            ((1024, 768), "orientation=landscape", [1024, 768], "fills the page"),
+            ((1024, 768), "orientation=auto", [1024, 768], "fills the page"),
+            ((600, 1000), "orientation=auto", [768, 1024], "bars above and below"),
+            ((600, 1000), "orientation=landscape", [1024, 768], "bars above and below"),
+        ]
+        script = self.script("dump.txt", "dump\n")
+        for (w, h), query, design, shape in cases:
+            b = self.browser(w, h)
+            try:
+                b.open(self.url(f"fast=1&script={script}&{query}"))
+                self.wait_status(b, ("finished", "failed"), 60)
+                check(b.status() == "finished", f"{query or 'default'} on {w}x{h}: " + " | ".join(b.problems()))
+                got = last_dump(b.log_lines())["design"]
+                check(got == design, f"{query or 'default'} on {w}x{h}: design {got}, not {design}")
+                left, top, cw, ch = b.evaluate("(() => { const r = document.getElementById('canvas')"
+                                               ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+                check(abs(cw / ch - design[0] / design[1]) < 0.01, f"{query} on {w}x{h}: canvas {cw}x{ch}")
+                check(abs(left * 2 + cw - w) <= 2 and abs(top * 2 + ch - h) <= 2, f"{query} on {w}x{h}: not centred")
+                check((cw >= w - 2 or ch >= h - 2), f"{query} on {w}x{h}: the canvas does not touch two edges")
+            finally:
+                b.quit()
+
     def test_refusals(self):
         b = self.browser()
         try:

@@ -245,6 +245,16 @@ class Browser:
         time.sleep(0.1)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
+    def click(self, x, y):
+        """A left click of the mouse at page point (x, y)."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def element_centre(self, selector):
+        """Page point of the centre of the first element matching `selector`."""
+        return self.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
+                             ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+
     def quit(self):
         try:
             if getattr(self, "ws", None):
