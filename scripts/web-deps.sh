@@ -136,8 +136,10 @@ echo "web-deps: zlib" >&2
 (cd "$(srcdir zlib)" && emconfigure ./configure --static --prefix="$prefix" && emmake make -j "$jobs" libz.a &&
   emmake make install) > "$work/build-zlib.log" 2>&1 || { tail -60 "$work/build-zlib.log" >&2; exit 1; }
 build_cmake pugixml "$(srcdir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
+# Only what the game uses: no joysticks, haptics, sensors, power or locale.
 build_cmake sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-  -DSDL_THREADS=OFF
+  -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+  -DSDL_LOCALE=OFF
 # Pictures through SDL2_image's own decoders (stb), no vendored libraries.
 build_cmake sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_STB=ON \

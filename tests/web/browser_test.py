@@ -205,7 +205,7 @@ class Suite:
     def wait_status(self, b, states, timeout):
         return b.wait_for(lambda: b.status() in states and b.status(), timeout, "the page to reach " + "/".join(states))
 
-    def desktop_log(self, script_text, extra=()):
+    def desktop_log(self, script_text, window=(WIDTH, HEIGHT)):
         """The desktop driver's log of the same script (headless, seed 1)."""
         data = tempfile.mkdtemp(dir=self.work)
         path = os.path.join(data, "script.txt")
@@ -213,9 +213,9 @@ class Suite:
             f.write(script_text)
         log = os.path.join(data, "log.txt")
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        subprocess.run([self.options.game, "--headless", "--seed", "1", "--window", f"{WIDTH}x{HEIGHT}",
-                        "--assets", self.options.assets, "--data-dir", data, "--script", path, "--log", log,
-                        *extra], check=True, env=env, cwd=data, stdout=subprocess.DEVNULL)
+        subprocess.run([self.options.game, "--headless", "--seed", "1", "--window", f"{window[0]}x{window[1]}",
+                        "--assets", self.options.assets, "--data-dir", data, "--script", path, "--log", log],
+                       check=True, env=env, cwd=data, stdout=subprocess.DEVNULL)
         with open(log) as f:
             return f.read().splitlines()
 
@@ -274,34 +274,41 @@ class Suite:
                        "the level screen after the tap on play")
             after = [l.split(" ", 1)[1] for l in b.log_lines() if float(l.split()[0]) > dump["time"]]
             check("host requestNewInterstitial ()V" in after, "no interstitial was asked for on the way: " + str(after))
+            # The page's host reported it loaded after its second, so it was shown.
+            check("host ShowFullScreenAd ()V" in after, "the interstitial was never shown: " + str(after))
         finally:
             b.quit()
 
     def test_demo(self):
-        b = self.browser()
+        for orientation, window in (("portrait", (WIDTH, HEIGHT)), ("landscape", (HEIGHT, WIDTH))):
+            self.demo(orientation, window)
+
+    def demo(self, orientation, window):
+        b = self.browser(*window)
         try:
             start = time.time()
-            b.open(self.url("demo=1&fast=1&seed=1"))
+            b.open(self.url(f"demo=1&fast=1&seed=1&orientation={orientation}"))
             self.wait_status(b, ("finished", "failed", "ended"), 600)
-            check(b.status() == "finished", "the demo did not finish: " + " | ".join(b.problems()))
-            self.figures["seconds_for_fast_demo"] = round(time.time() - start, 2)
-            self.figures["wasm_memory_mib_after_demo"] = round(
-                b.evaluate("wasmMemory.buffer.byteLength") / (1 << 20), 1)
+            check(b.status() == "finished", f"the {orientation} demo did not finish: " + " | ".join(b.problems()))
+            if orientation == "portrait":
+                self.figures["seconds_for_fast_demo"] = round(time.time() - start, 2)
+                self.figures["wasm_memory_mib_after_demo"] = round(
+                    b.evaluate("wasmMemory.buffer.byteLength") / (1 << 20), 1)
             browser = b.log_lines()
         finally:
             b.quit()
-        with open(os.path.join(ROOT, "desktop", "playthrough", "portrait.txt")) as f:
+        with open(os.path.join(ROOT, "desktop", "playthrough", orientation + ".txt")) as f:
             # The demo drops the playthrough's picture lines, as the window's demo does.
             text = "".join("\n" if l.startswith("shot {SHOTS}/") else l for l in f.readlines())
-        desktop = self.desktop_log(text)
+        desktop = self.desktop_log(text, window)
         want, got = driver_lines(desktop), driver_lines(browser)
         check(len(want) > 50, "the desktop log is too short to compare")
         if want != got:
             first = next((i for i, (a, c) in enumerate(zip(want, got)) if a != c), min(len(want), len(got)))
-            raise Failure(f"the browser's scenes and host calls differ from the desktop's at line {first}: "
-                          f"desktop {want[first:first + 2]}, browser {got[first:first + 2]}")
+            raise Failure(f"{orientation}: the browser's scenes and host calls differ from the desktop's at line "
+                          f"{first}: desktop {want[first:first + 2]}, browser {got[first:first + 2]}")
         # The expectations the desktop replay test checks, in order.
-        expect = os.path.join(ROOT, "tests", "scripts", "playthrough_portrait.expect")
+        expect = os.path.join(ROOT, "tests", "scripts", f"playthrough_{orientation}.expect")
         if os.path.exists(expect):
             at = 0
             for want_line in open(expect).read().splitlines():
@@ -309,7 +316,7 @@ class Suite:
                     continue
                 while at < len(browser) and want_line not in browser[at]:
                     at += 1
-                check(at < len(browser), f"the browser's log lacks '{want_line}' (in order)")
+                check(at < len(browser), f"{orientation}: the browser's log lacks '{want_line}' (in order)")
                 at += 1
 
     def test_store_survives_reload(self):
@@ -453,6 +460,12 @@ class Suite:
             self.wait_status(b, ("failed", "running", "finished"), 60)
             check(b.status() == "failed", "a script from another site was not refused")
             check(any("only addresses of this site" in p for p in b.problems()), "no message for a foreign script")
+            # A command naming a node that is not there stops the replay, as on the desktop.
+            b.open(self.url("fast=1&script=" + self.script("missing.txt", "wait 1\ntapnode NoSuchPicture.png\n")))
+            self.wait_status(b, ("failed", "finished"), 60)
+            check(b.status() == "failed" and b.evaluate("document.body.dataset.code") == "2",
+                  "a missing node did not stop the replay with status 2")
+            check(any(p.startswith("line 2:") for p in b.problems()), "the failed line was not named: " + str(b.problems()))
         finally:
             b.quit()
 
