@@ -5,8 +5,6 @@
 // end with the page's host, and replays the script (or the built-in
 // playthrough) frame by frame as the desktop driver does. The event log and
 // dump lines go to the browser console, one message a line.
-#include <emscripten.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -35,23 +33,6 @@ namespace {
 
 constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kDataDir = "/data";
-
-// What the page shows and what browser tests wait for: "running",
-// "finished" (the script ended; the player carries on), "ended" (the game
-// ended, with its exit code), "failed" (a bad option or script line).
-void setPageStatus(const char* status, int code, const std::string& detail) {
-    EM_ASM(
-        {
-            if (Module["joyfulStatus"]) Module["joyfulStatus"](UTF8ToString($0), $1, UTF8ToString($2));
-        },
-        status, code, detail.c_str());
-}
-
-void syncStoreToPage() {
-    EM_ASM({
-        if (Module["joyfulSyncStore"]) Module["joyfulSyncStore"]();
-    });
-}
 
 struct WebGame {
     desktop::Options options;
@@ -83,7 +64,7 @@ bool beforeFrame() {
         // The script is done: the player carries on, at the wall clock's pace.
         game->replaying = false;
         engine::setBrowserLoopRealTime(*game->frontEnd);
-        setPageStatus("finished", 0, "");
+        web::setPageStatus("finished", 0, "");
         return true;
     }
     return true;
@@ -100,12 +81,12 @@ void stopped() {
     game->application.reset();
     game->frontEnd.reset();
     engine::eventLog().setObserver(nullptr);
-    setPageStatus(failed ? "failed" : "ended", code, error);
+    web::setPageStatus(failed ? "failed" : "ended", code, error);
 }
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "joyfulday: %s\n", message.c_str());
-    setPageStatus("failed", desktop::kUsageExit, message);
+    web::setPageStatus("failed", desktop::kUsageExit, message);
     return desktop::kUsageExit;
 }
 
@@ -143,7 +124,7 @@ int main(int argc, char** argv) {
     engine::eventLog().setObserver([](const std::string& line) {
         const std::string tail = " flush";
         if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
-            syncStoreToPage();
+            web::syncStoreToPage();
     });
 
     engine::FileSystem& files = engine::FileSystem::instance();
@@ -165,7 +146,7 @@ int main(int argc, char** argv) {
     game->application->applicationDidFinishLaunching();
     game->replaying = options.demo || !options.scriptFile.empty();
     game->replay = std::make_unique<desktop::Replay>(std::move(script), game->frontEnd.get());
-    setPageStatus("running", 0, "");
+    web::setPageStatus("running", 0, "");
     engine::runBrowserLoop(*game->frontEnd, beforeFrame, stopped);
     return 0;
 }

@@ -30,6 +30,20 @@ bool BrowserPageScript::call(const std::string& method, const std::string& signa
 
 void setReportTarget(PageHost* host) { reportTarget = host; }
 
+void setPageStatus(const char* status, int code, const std::string& detail) {
+    EM_ASM(
+        {
+            if (Module["joyfulStatus"]) Module["joyfulStatus"](UTF8ToString($0), $1, UTF8ToString($2));
+        },
+        status, code, detail.c_str());
+}
+
+void syncStoreToPage() {
+    EM_ASM({
+        if (Module["joyfulSyncStore"]) Module["joyfulSyncStore"]();
+    });
+}
+
 }  // namespace web
 
 // Called by the page: `entry` after `delay` seconds of driver time (negative:
