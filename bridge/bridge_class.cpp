@@ -1,6 +1,7 @@
 #include "bridge/bridge_class.h"
 
 #include "app/game_state.h"
+#include "bridge/host_methods.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
@@ -13,15 +14,18 @@ using engine::director;
 
 namespace {
 
-// A host call: the method is looked up by name and signature in the host
-// class; one that cannot be found makes the call a no-op.
-void CallHost(const char* method) {
-    if (engine::HostCalls* host = engine::hostCalls()) host->callStaticVoid(AppActivityClassName, method, "()V");
+// A host call: the method is looked up by the name and signature of its row
+// in the host-method table; one that cannot be found makes the call a no-op.
+void CallHost(HostMethodId id) {
+    const HostMethod& method = hostMethod(id);
+    if (engine::HostCalls* host = engine::hostCalls())
+        host->callStaticVoid(AppActivityClassName, method.name, method.signature);
 }
 
-void CallHostWithString(const char* method, const std::string& argument) {
+void CallHostWithString(HostMethodId id, const std::string& argument) {
+    const HostMethod& method = hostMethod(id);
     if (engine::HostCalls* host = engine::hostCalls())
-        host->callStaticVoidWithString(AppActivityClassName, method, "(Ljava/lang/String;)V", argument);
+        host->callStaticVoidWithString(AppActivityClassName, method.name, method.signature, argument);
 }
 
 void StoreFlag(const char* key, bool value) {
@@ -33,30 +37,30 @@ bool ReadFlag(const char* key) { return director().store().getBoolForKey(key, fa
 
 }  // namespace
 
-void BridgeClass::requestBannerAd() { CallHost("requestBannerAd"); }
+void BridgeClass::requestBannerAd() { CallHost(HostMethodId::RequestBannerAd); }
 
-void BridgeClass::showBannerAd() { CallHost("showBannerAd"); }
+void BridgeClass::showBannerAd() { CallHost(HostMethodId::ShowBannerAd); }
 
-void BridgeClass::hideBannerAd() { CallHost("hideBannerAd"); }
+void BridgeClass::hideBannerAd() { CallHost(HostMethodId::HideBannerAd); }
 
 void BridgeClass::requestFullScreenAd() {
     StoreFlag(kFullScreenAdStatusKey, false);
-    CallHost("requestNewInterstitial");
+    CallHost(HostMethodId::RequestNewInterstitial);
 }
 
-void BridgeClass::showFullScreenAd() { CallHost("ShowFullScreenAd"); }
+void BridgeClass::showFullScreenAd() { CallHost(HostMethodId::ShowFullScreenAd); }
 
 bool BridgeClass::checkFullScreenAdStatus() { return ReadFlag(kFullScreenAdStatusKey); }
 
 void BridgeClass::requestRewardedVideo() {
     StoreFlag(kRewardedVideoAdStatusKey, false);
-    CallHost("requestNewRewardedVideo");
+    CallHost(HostMethodId::RequestNewRewardedVideo);
 }
 
 void BridgeClass::showRewardedVideo() {
     StoreFlag(kVideoClosedKey, false);
     StoreFlag(kVideoCompletedKey, false);
-    CallHost("ShowRewardedVideo");
+    CallHost(HostMethodId::ShowRewardedVideo);
 }
 
 bool BridgeClass::checkRewardedVideoAdStatus() { return ReadFlag(kRewardedVideoAdStatusKey); }
@@ -89,14 +93,14 @@ void BridgeClass::shareImage() {
     canvas.saveToFile(path);
     engine::eventLog().eventf("log %s", path.c_str());
     // A failed save still asks the host to share; what it shares is its matter.
-    CallHost("openShare");
+    CallHost(HostMethodId::OpenShare);
 }
 
-void BridgeClass::saveToGallary(std::string path) { CallHostWithString("saveToGallary", path); }
+void BridgeClass::saveToGallary(std::string path) { CallHostWithString(HostMethodId::SaveToGallary, path); }
 
-void BridgeClass::moreApps() { CallHost("moreApps"); }
+void BridgeClass::moreApps() { CallHost(HostMethodId::MoreApps); }
 
-void BridgeClass::rateUs() { CallHost("RateUs"); }
+void BridgeClass::rateUs() { CallHost(HostMethodId::RateUs); }
 
 void BridgeClass::privacyPolicy() {
     const char* url = JOYFUL_PRIVACY_URL;
@@ -104,6 +108,6 @@ void BridgeClass::privacyPolicy() {
     if (engine::Application* app = engine::Application::getInstance()) app->openURL(url);
 }
 
-void BridgeClass::exitGamePopup() { CallHost("exitGamePopup"); }
+void BridgeClass::exitGamePopup() { CallHost(HostMethodId::ExitGamePopup); }
 
-void BridgeClass::exitGameAdPopup() { CallHost("exitGameAdPopup"); }
+void BridgeClass::exitGameAdPopup() { CallHost(HostMethodId::ExitGameAdPopup); }

@@ -30,7 +30,7 @@ macro(joyful_web_libraries)
     message(FATAL_ERROR "the browser build wants -DJOYFUL_WEB_PREFIX=... (scripts/web.sh passes it)")
   endif()
   # SDL2_image and SDL2_mixer come first: they use SDL2.
-  joyful_web_library(PkgConfig::SDL2 SDL2_image SDL2_mixer SDL2)
+  joyful_web_library(joyful_sdl2 SDL2_image SDL2_mixer SDL2)
   joyful_web_library(pugixml::pugixml pugixml)
   joyful_web_library(ZLIB::ZLIB z)
   add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

@@ -175,6 +175,10 @@ int joyfulMain(const std::vector<std::string>& args) {
         return 0;
     }
     if (options.checkAssets) return checkAssets(options);
+    if (!options.compareDir.empty() && options.screenshotsDir.empty()) {
+        std::fprintf(stderr, "joyfulday: --compare needs --screenshots DIR\n");
+        return kUsageExit;
+    }
     if (!options.screenshotsDir.empty()) return runGallery(options);
     if (options.demo) return runDemo(options);
 

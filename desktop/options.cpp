@@ -55,7 +55,11 @@ const std::vector<OptionSpec>& optionTable() {
         {"--assets", "DIR", "where the pictures, sounds and particle files are",
          [](Options& o, const std::string& v, std::string&) { o.assetsDir = v; return true; }},
         {"--data-dir", "DIR", "the writable directory (key-value store file, shared picture)",
-         [](Options& o, const std::string& v, std::string&) { o.dataDir = v; return true; }},
+         [](Options& o, const std::string& v, std::string&) {
+             o.dataDir = v;
+             o.dataDirSet = true;
+             return true;
+         }},
         {"--seed", "N", "seed of the game's random generator (default: from the clock)",
          [](Options& o, const std::string& v, std::string& e) {
              long long n = 0;
@@ -95,6 +99,8 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string& v, std::string&) { o.demoShotsDir = v; return true; }},
         {"--screenshots", "DIR", "save every screen at its start and end, both orientations, and DIR/index.html",
          [](Options& o, const std::string& v, std::string&) { o.screenshotsDir = v; return true; }},
+        {"--compare", "GOLDEN_DIR", "with --screenshots: compare every picture with the golden of the same name; exit 1 if any differs",
+         [](Options& o, const std::string& v, std::string&) { o.compareDir = v; return true; }},
         {"--monkey", "N", "send N random taps, drags, keys and host reports, then print a summary line",
          [](Options& o, const std::string& v, std::string& e) {
              long long n = 0;

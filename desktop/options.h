@@ -18,6 +18,7 @@ struct Options {
     engine::Size window{1024, 768};
     std::string assetsDir;
     std::string dataDir;
+    bool dataDirSet = false;  // --data-dir was given
     bool hasSeed = false;
     uint32_t seed = 0;
     std::string scriptFile;  // empty: no script; "-": standard input
@@ -30,6 +31,7 @@ struct Options {
     bool demo = false;            // play the built-in playthrough
     std::string demoShotsDir;     // headless demo pictures (default: DATA-DIR/demo-shots)
     std::string screenshotsDir;   // store gallery destination (empty: none)
+    std::string compareDir;       // golden pictures the gallery is compared with (empty: none)
     uint64_t monkeyEvents = 0;    // --monkey N: random events to send (0: none)
 };
 

@@ -1,5 +1,7 @@
 #include "desktop/showcase.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,8 +11,10 @@
 
 #include "app/game_state.h"
 #include "desktop/game_runner.h"
+#include "desktop/golden.h"
 #include "desktop/playthrough_scripts.h"
 #include "desktop/script.h"
+#include "desktop/html.h"
 #include "engine/core/files.h"
 
 namespace desktop {
@@ -52,20 +56,6 @@ int playScript(const Options& options, const std::string& text) {
     return runGame(options, &script);
 }
 
-std::string htmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 int runDemo(const Options& options) {
@@ -79,21 +69,67 @@ int runDemo(const Options& options) {
     return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), dir, false, true));
 }
 
+namespace {
+
+// A store of the gallery's own, so the pictures do not depend on what the
+// player's store holds (a sound switched off changes the title screen).
+std::string freshGalleryStore() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/joyfulday-gallery-XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Compares the finished gallery with the goldens, prints one line per
+// failure and writes the comparison page; 0 when every picture matches.
+int compareWithGoldens(const std::string& dir, const std::string& goldenDir) {
+    if (!std::filesystem::is_directory(goldenDir)) std::fprintf(stderr, "joyfulday: no golden folder '%s'\n", goldenDir.c_str());
+    const std::vector<GoldenResult> results = CompareGallery(dir, goldenDir);
+    int failures = 0;
+    for (const GoldenResult& r : results) {
+        if (r.status == GoldenResult::Status::Match) continue;
+        std::printf("%s\n", r.describe().c_str());
+        ++failures;
+    }
+    if (!WriteComparisonIndex(dir, goldenDir, results)) {
+        std::fprintf(stderr, "joyfulday: cannot write '%s/index.html'\n", dir.c_str());
+        return 1;
+    }
+    std::printf("%s/index.html: %zu pictures, %d to look at\n", dir.c_str(), results.size(), failures);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int runGallery(const Options& options) {
     const std::string& dir = options.screenshotsDir;
     const struct {
         const char* name;
         engine::Size window;
     } orientations[] = {{"landscape", {1024, 768}}, {"portrait", {768, 1024}}};
+    const std::string store = options.dataDirSet ? options.dataDir : freshGalleryStore();
+    if (store.empty()) {
+        std::fprintf(stderr, "joyfulday: cannot create a temporary store for the gallery\n");
+        return kUsageExit;
+    }
+    int status = 0;
     for (const auto& o : orientations) {
         const std::string sub = dir + "/" + o.name;
         if (!engine::makeDirectories(sub)) {
             std::fprintf(stderr, "joyfulday: cannot create '%s'\n", sub.c_str());
-            return kUsageExit;
+            status = kUsageExit;
+            break;
         }
         Options run = options;
         run.headless = true;
         run.window = o.window;
+        run.dataDir = store + "/" + o.name;
+        // The particles' randomness shows in the pictures: a fixed seed
+        // makes two galleries of the same build identical.
+        if (!run.hasSeed) {
+            run.hasSeed = true;
+            run.seed = kGallerySeed;
+        }
         if (!run.logSet) {
             run.logSet = true;
             run.logFile = sub + "/events.log";
@@ -103,9 +139,13 @@ int runGallery(const Options& options) {
         // the first run's choices (and the level screen's page) must not
         // carry over into the second.
         ResetGameStateForTests();
-        const int status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true));
-        if (status != 0) return status;
+        status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true));
+        if (status != 0) break;
     }
+    std::error_code ec;
+    if (!options.dataDirSet) std::filesystem::remove_all(store, ec);
+    if (status != 0) return status;
+    if (!options.compareDir.empty()) return compareWithGoldens(dir, options.compareDir);
     if (!WriteGalleryIndex(dir)) {
         std::fprintf(stderr, "joyfulday: cannot write '%s/index.html'\n", dir.c_str());
         return 1;
@@ -138,10 +178,10 @@ bool WriteGalleryIndex(const std::string& dir) {
         const std::string folder = p.find('/') == std::string::npos ? "" : p.substr(0, p.find('/'));
         if (folder != section) {
             section = folder;
-            html << "<h2>" << htmlEscape(section) << "</h2>\n";
+            html << "<h2>" << HtmlEscape(section) << "</h2>\n";
         }
-        html << "<figure><a href=\"" << htmlEscape(p) << "\"><img src=\"" << htmlEscape(p) << "\" alt=\""
-             << htmlEscape(p) << "\"></a><figcaption>" << htmlEscape(p) << "</figcaption></figure>\n";
+        html << "<figure><a href=\"" << HtmlEscape(p) << "\"><img src=\"" << HtmlEscape(p) << "\" alt=\""
+             << HtmlEscape(p) << "\"></a><figcaption>" << HtmlEscape(p) << "</figcaption></figure>\n";
     }
     html << "</body></html>\n";
     return static_cast<bool>(html);

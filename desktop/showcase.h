@@ -5,6 +5,7 @@
 // start and its completed state in both orientations, with an index page).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "desktop/options.h"
@@ -24,7 +25,12 @@ std::string PreparePlaythrough(const std::string& script, const std::string& sho
 // every completed scene in options.demoShotsDir.
 int runDemo(const Options& options);
 
-// --screenshots DIR: both orientations headless, then DIR/index.html.
+// The gallery's seed when none is given.
+constexpr uint32_t kGallerySeed = 1;
+
+// --screenshots DIR: both orientations headless, then DIR/index.html; with
+// --compare GOLDEN_DIR, each picture is compared with its golden and the
+// index shows golden, new and difference (exit 1 when any fails).
 int runGallery(const Options& options);
 
 // Writes an index page showing every PNG of `dir` with its name; true when

@@ -1,17 +1,54 @@
 // The native library's JNI face: JNI_OnLoad installs the JNI host calls and
-// creates the application object; the host activity's seven static native
-// methods forward to the entry points.
+// creates the application object; the host activity's static native methods
+// forward to the entry points, on the game's thread.
 #include <jni.h>
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "app/game_application.h"
 #include "app/game_state.h"
 #include "bridge/entry_points.h"
+#include "bridge/jni/game_thread.h"
 #include "bridge/jni/jni_host_calls.h"
 #include "engine/app/director.h"
 #include "engine/host/host_calls.h"
 #include "jni_names.h"
+
+namespace {
+
+// The JNI type of each argument type an entry point takes.
+template <typename T>
+struct JniArg;
+template <>
+struct JniArg<int> {
+    using type = jint;
+};
+template <>
+struct JniArg<float> {
+    using type = jfloat;
+};
+template <>
+struct JniArg<bool> {
+    using type = jboolean;
+};
+
+// The C type an export of entry point F must have.
+template <typename F>
+struct JniExportOf;
+template <typename... Args>
+struct JniExportOf<void(Args...)> {
+    using type = void (*)(JNIEnv*, jclass, typename JniArg<Args>::type...);
+};
+
+// Inside the host there is no frame loop of ours to wind down: once the
+// engine has stopped, the process ends with the engine's exit status.
+void backOnKeyBack() {
+    entry::callBackOnKeyBack();
+    if (engine::director().hasEnded()) std::exit(engine::director().exitCode());
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -36,34 +73,45 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callSetAppType)(JNIEnv*, jclass, jint appType) {
-    entry::callSetAppType(appType);
+    const int value = appType;
+    joyjni::runOnGameThread([value] { entry::callSetAppType(value); });
 }
 
 JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callScaleMyView)(JNIEnv*, jclass, jfloat ratio) {
-    entry::callScaleMyView(ratio);
+    const float value = ratio;
+    joyjni::runOnGameThread([value] { entry::callScaleMyView(value); });
 }
 
 JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callCheckFullScreenAdStatus)(JNIEnv*, jclass) {
-    entry::callCheckFullScreenAdStatus();
+    joyjni::runOnGameThread([] { entry::callCheckFullScreenAdStatus(); });
 }
 
 JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callCheckRewardedVideoAdStatus)(JNIEnv*, jclass) {
-    entry::callCheckRewardedVideoAdStatus();
+    joyjni::runOnGameThread([] { entry::callCheckRewardedVideoAdStatus(); });
 }
 
 JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callSetRewardedVideoClosed)(JNIEnv*, jclass, jboolean closed) {
-    entry::callSetRewardedVideoClosed(closed != JNI_FALSE);
+    const bool value = closed != JNI_FALSE;
+    joyjni::runOnGameThread([value] { entry::callSetRewardedVideoClosed(value); });
 }
 
 JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callSetRewardedVideoCompleted)(JNIEnv*, jclass, jboolean completed) {
-    entry::callSetRewardedVideoCompleted(completed != JNI_FALSE);
+    const bool value = completed != JNI_FALSE;
+    joyjni::runOnGameThread([value] { entry::callSetRewardedVideoCompleted(value); });
 }
 
 JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callBackOnKeyBack)(JNIEnv*, jclass) {
-    entry::callBackOnKeyBack();
-    // Inside the host there is no frame loop of ours to wind down: once the
-    // engine has stopped, the process ends with the engine's exit status.
-    if (engine::director().hasEnded()) std::exit(engine::director().exitCode());
+    joyjni::runOnGameThread(backOnKeyBack);
 }
 
 }  // extern "C"
+
+// Every row of the entry-point list has an export of the matching JNI type
+// (a row without one does not compile), so the guide's signatures, taken
+// from the same list, are the exports' own.
+#define JOYFUL_CHECK_EXPORT(function, does, when)                                                          \
+    static_assert(std::is_same_v<decltype(&JOYFUL_JNI_ENTRY(function)),                                   \
+                                 JniExportOf<decltype(entry::function)>::type>,                            \
+                  "the JNI export of " #function " does not match the entry point");
+JOYFUL_ENTRY_POINTS(JOYFUL_CHECK_EXPORT)
+#undef JOYFUL_CHECK_EXPORT

@@ -9,6 +9,7 @@
 
 #include "app/game_state.h"
 #include "bridge/bridge_class.h"
+#include "bridge/jni/game_thread.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
@@ -128,5 +129,9 @@ JNIEXPORT void JNICALL HARNESS(callEveryHostMethod)(JNIEnv*, jclass) {
 JNIEXPORT jboolean JNICALL HARNESS(hasEnded)(JNIEnv*, jclass) {
     return director().hasEnded() ? JNI_TRUE : JNI_FALSE;
 }
+
+JNIEXPORT void JNICALL HARNESS(bindGameThread)(JNIEnv*, jclass) { joyjni::bindGameThread(); }
+
+JNIEXPORT void JNICALL HARNESS(unbindGameThread)(JNIEnv*, jclass) { joyjni::unbindGameThread(); }
 
 }  // extern "C"
