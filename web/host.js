@@ -72,6 +72,20 @@
   }
   function show(id, shown) {
     document.getElementById(id).classList.toggle("shown", shown);
+    if (!shown) canvas.focus();
+  }
+  function shownDialog() {
+    return ["exit-dialog", "share-dialog"].find((id) => document.getElementById(id).classList.contains("shown"));
+  }
+  // While a dialog is up, keys are the dialog's: Escape closes it (No), and
+  // the game hears nothing (its back key would only ask again).
+  for (const type of ["keydown", "keyup"]) {
+    window.addEventListener(type, (event) => {
+      const id = shownDialog();
+      if (!id) return;
+      event.stopImmediatePropagation();
+      if (type === "keyup" && event.key === "Escape") show(id, false);
+    }, true);
   }
 
   // --- the store in persistent storage --------------------------------------------
@@ -171,6 +185,11 @@
     }
   }
 
+  function askToLeave() {
+    show("exit-dialog", true);
+    document.getElementById("exit-no").focus();
+  }
+
   const host = {
     requestNewInterstitial() { report("callCheckFullScreenAdStatus", 0, interstitialDelay); },
     ShowFullScreenAd() {},
@@ -187,8 +206,8 @@
     saveToGallary(path) { share(path || "", "SaffronJoyfulDay.png"); },
     moreApps() { toast("Would open the store page with more apps."); },
     RateUs() { toast("Would open the game's store page to rate it."); },
-    exitGameAdPopup() { show("exit-dialog", true); },
-    exitGamePopup() { show("exit-dialog", true); },
+    exitGameAdPopup() { askToLeave(); },
+    exitGamePopup() { askToLeave(); },
   };
 
   document.getElementById("exit-yes").addEventListener("click", () => {

@@ -43,9 +43,6 @@ private:
     Size size_;
 };
 
-class WebFrontEnd;
-WebFrontEnd* activeFrontEnd = nullptr;
-
 class WebFrontEnd : public FrontEnd {
 public:
     WebFrontEnd(Size pixels, bool fast, bool software) : pixels_(pixels), fast_(fast), software_(software) {
@@ -55,12 +52,10 @@ public:
         // The page's visibility is handled at once, not at the next frame:
         // a hidden page gets no animation frames, and its sound must stop.
         emscripten_set_visibilitychange_callback(this, false, &WebFrontEnd::onVisibility);
-        activeFrontEnd = this;
     }
 
     ~WebFrontEnd() override {
         emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
-        if (activeFrontEnd == this) activeFrontEnd = nullptr;
         for (const auto& view : views_) {
             if (director().getView() == view.get()) director().setView(nullptr);
         }

@@ -413,8 +413,25 @@ class Suite:
             b.click(*b.element_centre("#share-close"))
             # The back key on the title asked for the exit dialog; Yes ends the game.
             check(any(l.endswith(" host exitGameAdPopup ()V") for l in lines), "the back key asked for no exit dialog")
-            check(b.evaluate("document.getElementById('exit-dialog').classList.contains('shown')"),
-                  "the exit dialog is not shown")
+            dialog_shown = "document.getElementById('exit-dialog').classList.contains('shown')"
+            check(b.evaluate(dialog_shown), "the exit dialog is not shown")
+            # Escape closes the dialog (the game does not hear it) ...
+            asked = sum(l.endswith(" host exitGameAdPopup ()V") for l in b.log_lines())
+            b.key("Escape", 27)
+            b.wait_for(lambda: not b.evaluate(dialog_shown), 5, "Escape to close the exit dialog")
+            time.sleep(0.3)
+            check(sum(l.endswith(" host exitGameAdPopup ()V") for l in b.log_lines()) == asked,
+                  "the Escape that closed the dialog reached the game")
+            # ... and with no dialog up it is the game's back key, which asks
+            # again (once the title takes keys again: it rests a second after
+            # each back key).
+            def press_back():
+                if b.evaluate(dialog_shown):
+                    return True
+                b.key("Escape", 27)
+                time.sleep(0.4)
+                return b.evaluate(dialog_shown)
+            b.wait_for(press_back, 10, "the back key to ask for the exit dialog again")
             b.click(*b.element_centre("#exit-yes"))
             self.wait_status(b, ("ended",), 10)
             check(b.log_lines()[-1].endswith(" exit 0"), "the game did not end with status 0: " + b.log_lines()[-1])

@@ -250,6 +250,12 @@ class Browser:
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
+    def key(self, name, code):
+        """A press and release of one key (`name` as KeyboardEvent.key, `code` its key code)."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=name, code=name, windowsVirtualKeyCode=code,
+                      nativeVirtualKeyCode=code)
+
     def element_centre(self, selector):
         """Page point of the centre of the first element matching `selector`."""
         return self.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
