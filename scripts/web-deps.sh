@@ -62,11 +62,17 @@ apt_cache_dir="$cache_root/apt-lists"
 # Package lists are reused for a day, so repeated runs ask the mirror nothing.
 if [ -d "$apt_cache_dir" ] && [ -n "$(find "$apt_cache_dir" -maxdepth 0 -mmin -1440 2>/dev/null)" ]; then
   cp -r "$apt_cache_dir/." "$aptdir/lists/"
-else
-  apt-get "${apt_opts[@]}" -qq update
+elif apt-get "${apt_opts[@]}" -qq update; then
   mkdir -p "$apt_cache_dir"
   rm -rf "${apt_cache_dir:?}"/*
   cp -r "$aptdir/lists/." "$apt_cache_dir/"
+elif [ -d "$apt_cache_dir" ]; then
+  # No mirror today: yesterday's lists still name the cached libraries.
+  echo "web-deps: the source list cannot be read; using the lists of $(date -r "$apt_cache_dir" +%F)" >&2
+  cp -r "$apt_cache_dir/." "$aptdir/lists/"
+else
+  echo "web-deps: the source list cannot be read" >&2
+  exit 1
 fi
 
 # Every version the source list offers, newest first; the first that
