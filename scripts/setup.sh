@@ -12,6 +12,7 @@ packages=(
   lame fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xdotool
+  emscripten node-acorn dpkg-dev chromium python3
 )
 
 missing=()

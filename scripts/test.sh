@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
-# normal build (unit, game, driver, JVM tests and the asset check), then the
+# normal build (unit, game, driver, JVM tests and the asset check), the game
+# in a web browser (WebAssembly build, headless Chromium), then the
 # same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and
 # finally a short run of every fuzz target (scripts/fuzz.sh).
 set -euo pipefail
@@ -17,6 +18,13 @@ ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs" --timeout 600
 
 echo "== asset check"
 "$root/build/test/joyfulday" --check-assets --assets "$root/build/test/assets"
+
+echo "== web"
+# The game built to WebAssembly (its libraries are built once per machine,
+# cached outside the clone) and played in headless Chromium.
+"$root/scripts/web.sh"
+python3 "$root/tests/web/browser_test.py" --page "$root/build/web/page" --game "$root/build/test/joyfulday" \
+  --assets "$root/build/test/assets" --figures "$root/build/web/figures.json"
 
 echo "== sanitizer build and test"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

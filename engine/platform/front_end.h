@@ -5,6 +5,7 @@
 // when a picture is asked for.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,21 @@ struct WindowStart {
 WindowStart startWindowFrontEnd(const WindowSettings& settings);
 // The same with the reasons printed on standard error (tests, tools).
 std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels, Orientation orientation = Orientation::Auto);
+
+// The browser front end (web builds only): the game draws into the page's
+// canvas of `canvasPixels`, the page's mouse and touch are the touch, a hidden
+// page is the background. `fast` runs the virtual clock as fast as it can, as
+// headless does, drawing only now and then so the page shows progress.
+// `software` draws with SDL's software renderer (the headless pictures'
+// renderer, pixel for pixel) instead of WebGL.
+std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software = false);
+// Drives a web front end from the browser's animation frames: before every
+// frame `beforeFrame` runs (false stops the loop), then the frame; `stopped`
+// runs once when the loop stops (the game or the script ended). Returns at
+// once; the browser calls back.
+void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::function<void()> stopped);
+// Leaves fast mode: from now on the virtual clock follows the wall clock.
+void setBrowserLoopRealTime(FrontEnd& frontEnd);
 
 // Converts a window pixel position (origin top-left) to design points,
 // the design stretched over the whole window.

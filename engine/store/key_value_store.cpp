@@ -7,7 +7,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/event_log.h"
+#include "engine/core/float_text.h"
 #include "engine/core/files.h"
 
 namespace engine {
@@ -48,33 +48,22 @@ bool parseJavaFloat(std::string_view text, float& out) {
         return true;
     }
     if (!text.empty() && std::strchr("fFdD", text.back())) text.remove_suffix(1);
-    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    if (hex) {
-        text.remove_prefix(2);
-        if (text.find_first_of("pP") == std::string_view::npos) return false;  // the exponent is required
-    }
-    // from_chars would also take "inf" and "nan", which Java does not.
-    if (text.empty() || !(std::isxdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) return false;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const std::chars_format format = hex ? std::chars_format::hex : std::chars_format::general;
-    float value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value, format);
-    if (ec == std::errc::result_out_of_range && ptr == last) {
-        // Beyond the float range: the direction decides between infinity and zero.
-        double wide = 0;
-        auto [widePtr, wideEc] = std::from_chars(first, last, wide, format);
-        if (wideEc == std::errc() && widePtr == last) {
-            value = static_cast<float>(wide);
-        } else {
-            // Beyond the double range too: an exponent large enough either way.
-            const size_t mark = text.find_first_of(hex ? "pP" : "eE");
-            const bool tiny = mark != std::string_view::npos && mark + 1 < text.size() && text[mark + 1] == '-';
-            value = tiny ? 0.0f : INFINITY;
-        }
-    } else if (ec != std::errc() || ptr != last) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string_view digits = hex ? text.substr(2) : text;
+    if (hex && digits.find_first_of("pP") == std::string_view::npos) return false;  // the exponent is required
+    // strtof would also take "inf", "nan" and spaces, which Java does not.
+    if (digits.empty() || !(std::isxdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
         return false;
-    }
+    for (char c : digits)
+        if (!(std::isxdigit(static_cast<unsigned char>(c)) || std::strchr(".pPeE+-", c))) return false;
+    // strtof (the C locale's, which the game never changes) reads decimal and
+    // hexadecimal forms alike on every platform, the browser's included, and
+    // rounds straight to a float; beyond the float range it gives infinity or
+    // zero, as Java does.
+    const std::string whole(text);
+    char* end = nullptr;
+    const float value = std::fabs(std::strtof(whole.c_str(), &end));
+    if (end != whole.c_str() + whole.size()) return false;
     out = negative ? -value : value;
     return true;
 }
@@ -228,9 +217,7 @@ void dropLock(const std::string& lockPath) {
 std::string formatPreferenceFloat(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, end);
+    std::string text = shortestFloatText(value);
     // Integral values keep a fraction digit ("1.0"), as the host writes them.
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
     return text;

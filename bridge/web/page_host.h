@@ -1,0 +1,56 @@
+// The page's host: the third transport beside JNI and the desktop host. Every
+// host call the bridge makes is logged in the driver's format and handed to
+// the page's script host (web/host.js), which shows what a browser can show
+// (share sheet or download, exit confirmation) and answers advertisement
+// requests. The page answers through `report`: an entry point to call after a
+// delay of virtual time, so that a fast replay sees the same replies at the
+// same virtual times as the desktop host's.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/host/host_calls.h"
+
+namespace web {
+
+// The page side of the transport (the script host, or a fake in tests).
+class PageScript {
+public:
+    virtual ~PageScript() = default;
+    // Hands one call to the page; false when the page has no such method.
+    virtual bool call(const std::string& method, const std::string& signature, const std::string* argument) = 0;
+};
+
+class PageHost : public engine::HostCalls {
+public:
+    explicit PageHost(PageScript& page) : page_(page) {}
+
+    bool callStaticVoid(const char* className, const char* method, const char* signature) override;
+    bool callStaticVoidWithString(const char* className, const char* method, const char* signature,
+                                  const std::string& argument) override;
+
+    // Calls the entry point `entry` (the names the QA driver's `host`
+    // command takes) with `argument` once `delay` seconds of driver time
+    // have passed; a negative delay never calls. False for an unknown entry.
+    bool report(const std::string& entry, double argument, double delay);
+    // Runs the reports due at driver time `clock` (once a frame, from the
+    // director's frame hook, on the main thread).
+    void tick(double clock);
+    size_t pendingReports() const { return reports_.size(); }
+
+    // Calls an entry point by name now; false for an unknown name.
+    static bool callEntry(const std::string& entry, double argument);
+
+private:
+    struct Report {
+        double due;
+        std::string entry;
+        double argument;
+    };
+    PageScript& page_;
+    std::vector<Report> reports_;
+};
+
+}  // namespace web

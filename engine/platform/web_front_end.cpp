@@ -1,0 +1,310 @@
+// The browser front end. The page's canvas is the window (the page letterboxes
+// it with CSS at the design ratio), SDL's mouse events are the touch (SDL turns
+// the page's touches into them too), Escape is the back key, and the page's
+// visibility is the life cycle: hidden is the background, shown the
+// foreground. The browser's animation frame drives the loop; the virtual clock
+// advances 1/60 s a frame, as many frames as the wall clock asks for (a 120 Hz
+// display runs one frame every other callback), or in fast mode as many as fit
+// in a slice of each callback.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/director.h"
+#include "engine/core/event_log.h"
+#include "engine/platform/front_end.h"
+#include "engine/render/render_canvas.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+// Wall time a fast callback spends on frames before it lets the page draw.
+constexpr double kFastSliceMs = 40.0;
+// After a long stall (a hidden page, a debugger) the clock does not try to
+// catch up with more than this many frames at once.
+constexpr int kMaxCatchUpFrames = 4;
+
+class CanvasView : public View {
+public:
+    CanvasView(std::string name, Size size) : name_(std::move(name)), size_(size) {}
+    const std::string& name() const override { return name_; }
+    Size frameSize() const override { return size_; }
+
+private:
+    std::string name_;
+    Size size_;
+};
+
+class WebFrontEnd : public FrontEnd {
+public:
+    WebFrontEnd(Size pixels, bool fast, bool software) : pixels_(pixels), fast_(fast), software_(software) {
+        director().setViewFactory([this](const std::string& name) { return createView(name); });
+        director().audio().setBackend(makeSdlMixerBackend());
+        eventLog().setTimeSource([] { return director().clockTime(); });
+        // The page's visibility is handled at once, not at the next frame:
+        // a hidden page gets no animation frames, and its sound must stop.
+        emscripten_set_visibilitychange_callback(this, false, &WebFrontEnd::onVisibility);
+    }
+
+    ~WebFrontEnd() override {
+        emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+        for (const auto& view : views_) {
+            if (director().getView() == view.get()) director().setView(nullptr);
+        }
+        director().setViewFactory(nullptr);
+        director().audio().setBackend(std::make_unique<NullAudioBackend>());
+        canvas_.reset();
+        renderer_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    bool headless() const override { return false; }
+    Size windowSize() const override { return pixels_; }
+
+    // Events and one step; drawing is the loop's, once per animation frame.
+    void frame() override {
+        pollEvents();
+        director().stepFrame();
+    }
+
+    bool running() const override { return !director().hasEnded() && !failed_; }
+
+    bool saveShot(const std::string& path) override {
+        const int width = int(pixels_.width), height = int(pixels_.height);
+        if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
+            canvas_ = std::make_unique<RenderCanvas>(width, height);
+        canvas_->drawFrame();
+        return canvas_->saveToFile(path);
+    }
+
+    void draw() {
+        if (!renderer_) return;
+        // While paused the picture stands still: it is drawn once more (the
+        // state at the moment of pausing) and then only when the page lost it.
+        const bool paused = director().isPaused();
+        if (paused && pausedDrawn_ && !needsRedraw_) return;
+        renderer_->setDesign(director().getDesignSize());
+        renderer_->clear({0, 0, 0, 255});
+        director().drawFrame(*renderer_);
+        renderer_->present();
+        needsRedraw_ = false;
+        pausedDrawn_ = paused;
+    }
+
+    bool fast() const { return fast_; }
+    void setRealTime() {
+        fast_ = false;
+        lastMs_ = 0;
+    }
+
+    // Frames to run now for the wall clock at `nowMs`.
+    int framesDue(double nowMs) {
+        if (lastMs_ == 0) {
+            lastMs_ = nowMs;
+            return 1;
+        }
+        owedMs_ += nowMs - lastMs_;
+        lastMs_ = nowMs;
+        const double frameMs = kFrameSeconds * 1000.0;
+        int frames = int(owedMs_ / frameMs);
+        if (frames > kMaxCatchUpFrames) {
+            frames = kMaxCatchUpFrames;
+            owedMs_ = 0;
+        } else {
+            owedMs_ -= frames * frameMs;
+        }
+        return frames;
+    }
+
+private:
+    View* createView(const std::string& name) {
+        if (!window_ && !failed_) {
+            window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                       int(pixels_.width), int(pixels_.height), 0);
+            SDL_Renderer* sdl = nullptr;
+            if (window_) {
+                if (!software_) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+                if (!sdl) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+            if (!sdl) {
+                std::fprintf(stderr, "cannot draw in the page: %s\n", SDL_GetError());
+                failed_ = true;
+                director().end(1);
+            } else {
+                renderer_ = std::make_unique<SdlRenderer>(sdl, true);
+            }
+        }
+        views_.push_back(std::make_unique<CanvasView>(name, pixels_));
+        return views_.back().get();
+    }
+
+    static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+        auto* self = static_cast<WebFrontEnd*>(user);
+        if (event->hidden) self->enterBackground();
+        else self->enterForeground();
+        return EM_FALSE;
+    }
+
+    void queueTouch(TouchPhase phase, int x, int y) {
+        InputEvent event;
+        event.kind = InputEvent::Kind::Touch;
+        event.phase = phase;
+        event.touchId = 0;
+        event.location = windowToDesign({float(x), float(y)}, pixels_, director().getDesignSize());
+        director().queueInput(event);
+        lastX_ = x;
+        lastY_ = y;
+    }
+
+    void enterBackground() {
+        if (mouseDown_) {
+            queueTouch(TouchPhase::Cancelled, lastX_, lastY_);
+            mouseDown_ = false;
+        }
+        if (background_) return;
+        background_ = true;
+        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    }
+
+    void enterForeground() {
+        if (!background_) return;
+        background_ = false;
+        needsRedraw_ = true;
+        lastMs_ = 0;  // no catching up on the time spent hidden
+        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    }
+
+    void pollEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                    mouseDown_ = true;
+                    queueTouch(TouchPhase::Began, event.button.x, event.button.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && (event.motion.state & SDL_BUTTON_LMASK))
+                    queueTouch(TouchPhase::Moved, event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    queueTouch(TouchPhase::Ended, event.button.x, event.button.y);
+                }
+                break;
+            case SDL_KEYUP:
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                    InputEvent key;
+                    key.kind = InputEvent::Kind::Key;
+                    key.keyCode = kKeyBack;
+                    director().queueInput(key);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    needsRedraw_ = true;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    Size pixels_;
+    bool fast_;
+    bool software_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<RenderCanvas> canvas_;
+    std::vector<std::unique_ptr<CanvasView>> views_;
+    bool failed_ = false;
+    bool mouseDown_ = false;
+    int lastX_ = 0, lastY_ = 0;
+    bool background_ = false;
+    bool needsRedraw_ = true;
+    bool pausedDrawn_ = false;
+    double lastMs_ = 0;
+    double owedMs_ = 0;
+};
+
+struct BrowserLoop {
+    WebFrontEnd* frontEnd = nullptr;
+    std::function<bool()> beforeFrame;
+    std::function<void()> stopped;
+};
+BrowserLoop loop;
+
+// One frame, with the caller's work before it; false once the loop is over.
+bool runOneFrame() {
+    if (!loop.frontEnd->running() || !loop.beforeFrame()) return false;
+    loop.frontEnd->frame();
+    return true;
+}
+
+void stopLoop() {
+    emscripten_cancel_main_loop();
+    std::function<void()> stopped = std::move(loop.stopped);
+    loop = BrowserLoop{};
+    if (stopped) stopped();
+}
+
+void browserCallback() {
+    WebFrontEnd* frontEnd = loop.frontEnd;
+    if (!frontEnd) return;
+    bool alive = true;
+    if (frontEnd->fast()) {
+        const double start = emscripten_get_now();
+        while (alive && frontEnd->fast() && emscripten_get_now() - start < kFastSliceMs) alive = runOneFrame();
+    } else {
+        for (int n = frontEnd->framesDue(emscripten_get_now()); alive && n > 0; --n) alive = runOneFrame();
+    }
+    if (!alive) {
+        frontEnd->draw();
+        stopLoop();
+        return;
+    }
+    frontEnd->draw();
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "cannot start the video system: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // Browsers start sound only after the first touch or key; SDL resumes
+    // the audio context then. Without one the game stays silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+    return std::make_unique<WebFrontEnd>(canvasPixels, fast, software);
+}
+
+void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::function<void()> stopped) {
+    loop.frontEnd = static_cast<WebFrontEnd*>(&frontEnd);
+    loop.beforeFrame = std::move(beforeFrame);
+    loop.stopped = std::move(stopped);
+    // Fast runs are not tied to the display: the browser calls back as soon
+    // as it can. Otherwise every animation frame.
+    emscripten_set_main_loop(&browserCallback, 0, false);
+    if (loop.frontEnd->fast()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
+void setBrowserLoopRealTime(FrontEnd& frontEnd) {
+    auto& web = static_cast<WebFrontEnd&>(frontEnd);
+    if (!web.fast()) return;
+    web.setRealTime();
+    if (loop.frontEnd == &web) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,533 @@
+#!/usr/bin/env python3
+"""The game in a real browser: serves the web build on 127.0.0.1 and drives a
+headless Chromium through its DevTools protocol.
+
+    browser_test.py --page build/web/page --game build/test/joyfulday \
+                    --assets build/test/assets [--only NAME ...] [--figures FILE]
+
+Checks: the title shows; a tap on the play button leads to the level screen;
+the demo, run fast, plays the whole game with the same scenes and host calls
+at the same virtual times as the desktop driver; the key-value store survives
+a reload; the title's picture matches the golden (or, without one, the
+desktop's own picture of the same moment) within the golden tolerance; bad
+options and foreign script addresses are refused. Figures (sizes, time to
+the title, wasm memory) are printed and, with --figures, written as JSON.
+"""
+
+import argparse
+import functools
+import gzip
+import http.server
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+WIDTH, HEIGHT = 768, 1024
+# The golden comparison: each side reduced by SCALE (block averages); a
+# reduced pixel differs when a channel differs by more than TOLERANCE and by
+# more than half the contrast around it; a picture differs when more than
+# ALLOWED reduced pixels do.
+GOLDEN_SCALE, GOLDEN_TOLERANCE, GOLDEN_ALLOWED = 4, 16, 4
+# The title's golden: the playthrough's picture of the title at its start.
+TITLE_GOLDEN = os.path.join(ROOT, "tests", "golden", "portrait", "01-title-start.png")
+TITLE_TIME = 6.2
+
+
+# --- pictures ---------------------------------------------------------------------------
+
+def read_png(data):
+    """(width, height, rows of RGB tuples) of an 8-bit PNG."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or interlace != 0 or colour not in (0, 2, 4, 6):
+                raise ValueError(f"unsupported PNG (depth {depth}, colour {colour}, interlace {interlace})")
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        previous = line
+        if channels >= 3:
+            rows.append([(line[x * channels], line[x * channels + 1], line[x * channels + 2]) for x in range(width)])
+        else:
+            rows.append([(line[x * channels],) * 3 for x in range(width)])
+    return width, height, rows
+
+
+def reduce(picture, scale):
+    width, height, rows = picture
+    w, h = width // scale, height // scale
+    out = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            sums = [0, 0, 0]
+            for yy in range(y * scale, y * scale + scale):
+                for px in rows[yy][x * scale:x * scale + scale]:
+                    sums[0] += px[0]
+                    sums[1] += px[1]
+                    sums[2] += px[2]
+            n = scale * scale
+            row.append(tuple((s + n // 2) // n for s in sums))
+        out.append(row)
+    return w, h, out
+
+
+def contrast(rows, w, h, x, y, c):
+    values = [rows[yy][xx][c] for yy in range(max(0, y - 1), min(h, y + 2)) for xx in range(max(0, x - 1), min(w, x + 2))]
+    return max(values) - min(values)
+
+
+def differing_pixels(a, b):
+    """Reduced pixels of the same size that differ beyond the tolerance."""
+    (w, h, ra), (w2, h2, rb) = a, b
+    if (w, h) != (w2, h2):
+        return None
+    count = 0
+    for y in range(h):
+        for x in range(w):
+            for c in range(3):
+                d = abs(ra[y][x][c] - rb[y][x][c])
+                if d <= GOLDEN_TOLERANCE:
+                    continue
+                around = max(contrast(ra, w, h, x, y, c), contrast(rb, w, h, x, y, c))
+                if d > around / 2:
+                    count += 1
+                    break
+    return count
+
+
+# --- serving ----------------------------------------------------------------------------
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"})
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+# --- the checks -------------------------------------------------------------------------
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def last_dump(lines):
+    for line in reversed(lines):
+        match = re.match(r"^[0-9.]+ dump (.*)$", line)
+        if match:
+            return json.loads(match.group(1))
+    raise Failure("the page logged no dump line")
+
+
+def driver_lines(lines):
+    """The lines that say where the game went and what it asked of the host."""
+    return [l for l in lines if re.match(r"^[0-9]+\.[0-9]{3} (scene|replace|host) ", l)]
+
+
+class Suite:
+    def __init__(self, options):
+        self.options = options
+        self.work = tempfile.mkdtemp(prefix="joyfulday-web-test-")
+        for name in os.listdir(options.page):
+            os.symlink(os.path.abspath(os.path.join(options.page, name)), os.path.join(self.work, name))
+        self.scripts = os.path.join(self.work, "tests")
+        os.mkdir(self.scripts)
+        self.server = serve(self.work)
+        self.base = f"http://127.0.0.1:{self.server.server_port}/"
+        self.chromium = cdp.find_chromium()
+        if not self.chromium:
+            raise SystemExit("no chromium on PATH (set CHROMIUM to its path)")
+        self.figures = {}
+
+    def script(self, name, text):
+        with open(os.path.join(self.scripts, name), "w") as f:
+            f.write(text)
+        return "tests/" + name
+
+    def url(self, query):
+        return self.base + "index.html?" + query
+
+    def browser(self, width=WIDTH, height=HEIGHT):
+        return cdp.Browser(self.chromium, width, height)
+
+    def wait_status(self, b, states, timeout):
+        return b.wait_for(lambda: b.status() in states and b.status(), timeout, "the page to reach " + "/".join(states))
+
+    def desktop_log(self, script_text, window=(WIDTH, HEIGHT)):
+        """The desktop driver's log of the same script (headless, seed 1)."""
+        data = tempfile.mkdtemp(dir=self.work)
+        path = os.path.join(data, "script.txt")
+        with open(path, "w") as f:
+            f.write(script_text)
+        log = os.path.join(data, "log.txt")
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        subprocess.run([self.options.game, "--headless", "--seed", "1", "--window", f"{window[0]}x{window[1]}",
+                        "--assets", self.options.assets, "--data-dir", data, "--script", path, "--log", log],
+                       check=True, env=env, cwd=data, stdout=subprocess.DEVNULL)
+        with open(log) as f:
+            return f.read().splitlines()
+
+    # Each test: one fresh browser (a fresh profile), its own page.
+
+    def test_title(self):
+        b = self.browser()
+        try:
+            start = time.time()
+            b.open(self.url("seed=1"))
+            self.wait_status(b, ("running", "failed"), 60)
+            check(b.status() == "running", "the page did not start: " + " | ".join(b.problems()))
+            first_frame = time.time() - start
+            b.wait_for(lambda: any(l.endswith(" scene MainScreen") for l in b.log_lines()), 30, "the title screen")
+            self.figures["seconds_to_first_frame"] = round(first_frame, 2)
+            self.figures["seconds_to_title"] = round(time.time() - start, 2)
+            lines = b.log_lines()
+            check(lines[0].startswith("0.000 "), "the log does not start at virtual time 0: " + lines[0])
+            scenes = [l.split(" ", 1)[1] for l in lines if " scene " in l]
+            check(scenes[:2] == ["scene LoadingScreen", "scene MainScreen"], f"scenes before the title: {scenes}")
+            rect = b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                              " return [r.left, r.top, r.width, r.height]; })()")
+            # Portrait design, centred, whole: the page is the design's shape here.
+            check(abs(rect[2] / rect[3] - 0.75) < 0.01, f"the canvas is not at the design's ratio: {rect}")
+            check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
+        finally:
+            b.quit()
+
+    def test_tap_play(self):
+        # A landscape page: the portrait design sits centred between two bars.
+        b = self.browser(HEIGHT, WIDTH)
+        try:
+            script = self.script("title.txt", "wait 6.5\ndump\n")
+            b.open(self.url("seed=1&fast=1&script=" + script))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the script did not finish: " + " | ".join(b.problems()))
+            dump = last_dump(b.log_lines())
+            check(dump["scene"] == "MainScreen", "not on the title: " + dump["scene"])
+            play = next(n for n in dump["nodes"] if n.get("image") == "MS_play-button.png")
+            x, y, w, h = play["screen"]
+            rect = b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                              " return [r.left, r.top, r.width, r.height]; })()")
+            design_w, design_h = dump["design"]
+            px = rect[0] + (x + w / 2) * rect[2] / design_w
+            py = rect[1] + (design_h - (y + h / 2)) * rect[3] / design_h
+            check(rect[0] > 100 and abs(rect[0] * 2 + rect[2] - HEIGHT) < 2,
+                  f"the canvas is not centred between bars: {rect}")
+            # A touch on the bar beside the canvas, level with the button, reaches nothing.
+            seen = len(b.log_lines())
+            b.touch(rect[0] / 2, py)
+            time.sleep(0.7)
+            check(not any(" replace " in l or " sound Tap" in l for l in b.log_lines()[seen:]),
+                  "a touch on the bar beside the canvas reached the game")
+            b.touch(px, py)
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
+                       "the level screen after the tap on play")
+            after = [l.split(" ", 1)[1] for l in b.log_lines() if float(l.split()[0]) > dump["time"]]
+            check("host requestNewInterstitial ()V" in after, "no interstitial was asked for on the way: " + str(after))
+            # The page's host reported it loaded after its second, so it was shown.
+            check("host ShowFullScreenAd ()V" in after, "the interstitial was never shown: " + str(after))
+        finally:
+            b.quit()
+
+    def test_demo(self):
+        for orientation, window in (("portrait", (WIDTH, HEIGHT)), ("landscape", (HEIGHT, WIDTH))):
+            self.demo(orientation, window)
+
+    def demo(self, orientation, window):
+        b = self.browser(*window)
+        try:
+            start = time.time()
+            b.open(self.url(f"demo=1&fast=1&seed=1&orientation={orientation}"))
+            self.wait_status(b, ("finished", "failed", "ended"), 600)
+            check(b.status() == "finished", f"the {orientation} demo did not finish: " + " | ".join(b.problems()))
+            if orientation == "portrait":
+                self.figures["seconds_for_fast_demo"] = round(time.time() - start, 2)
+                self.figures["wasm_memory_mib_after_demo"] = round(
+                    b.evaluate("wasmMemory.buffer.byteLength") / (1 << 20), 1)
+            browser = b.log_lines()
+        finally:
+            b.quit()
+        with open(os.path.join(ROOT, "desktop", "playthrough", orientation + ".txt")) as f:
+            # The demo drops the playthrough's picture lines, as the window's demo does.
+            text = "".join("\n" if l.startswith("shot {SHOTS}/") else l for l in f.readlines())
+        desktop = self.desktop_log(text, window)
+        want, got = driver_lines(desktop), driver_lines(browser)
+        check(len(want) > 50, "the desktop log is too short to compare")
+        if want != got:
+            first = next((i for i, (a, c) in enumerate(zip(want, got)) if a != c), min(len(want), len(got)))
+            raise Failure(f"{orientation}: the browser's scenes and host calls differ from the desktop's at line "
+                          f"{first}: desktop {want[first:first + 2]}, browser {got[first:first + 2]}")
+        # The expectations the desktop replay test checks, in order.
+        expect = os.path.join(ROOT, "tests", "scripts", f"playthrough_{orientation}.expect")
+        if os.path.exists(expect):
+            at = 0
+            for want_line in open(expect).read().splitlines():
+                if not want_line or want_line.startswith(("#", "!")):
+                    continue
+                while at < len(browser) and want_line not in browser[at]:
+                    at += 1
+                check(at < len(browser), f"{orientation}: the browser's log lacks '{want_line}' (in order)")
+                at += 1
+
+    def test_store_survives_reload(self):
+        b = self.browser()
+        try:
+            first = self.script("store-set.txt", "dump\nhost callCheckFullScreenAdStatus\n"
+                                "host callSetRewardedVideoCompleted 1\nhost callScaleMyView 0.5\nwait 0.1\n")
+            b.open(self.url("seed=1&fast=1&script=" + first))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the first visit failed: " + " | ".join(b.problems()))
+            fresh = last_dump(b.log_lines())["store"]
+            check(fresh.get("FullScreenAdStatus") is not True, f"a fresh profile already has a store: {fresh}")
+            b.wait_for(lambda: b.evaluate("document.body.dataset.storeSyncing === '0'"
+                                          " && Number(document.body.dataset.storeSyncs) > 0"), 30,
+                       "the store to reach the browser's storage")
+            second = self.script("store-get.txt", "dump\n")
+            b.open(self.url("seed=1&fast=1&script=" + second))
+            self.wait_status(b, ("finished", "failed"), 60)
+            store = last_dump(b.log_lines())["store"]
+            check(store.get("FullScreenAdStatus") is True and store.get("isVideoCompleted") is True,
+                  f"the store after a reload lost the visit's values: {store}")
+            # The launch writes the ratio anew, as on the desktop.
+            check(store.get("AdScaleRatio") == 1, f"AdScaleRatio after the launch: {store.get('AdScaleRatio')}")
+        finally:
+            b.quit()
+
+    def title_screenshot(self, renderer):
+        script = self.script("title-shot.txt", f"wait {TITLE_TIME}\nbackground\n")
+        b = self.browser()
+        try:
+            b.open(self.url(f"seed=1&fast=1&window={WIDTH}x{HEIGHT}&renderer={renderer}&script={script}"))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the title script failed: " + " | ".join(b.problems()))
+            time.sleep(0.3)
+            png = b.screenshot()
+        finally:
+            b.quit()
+        if self.options.keep:
+            with open(os.path.join(self.options.keep, f"browser-title-{renderer}.png"), "wb") as f:
+                f.write(png)
+        picture = read_png(png)
+        check(picture[:2] == (WIDTH, HEIGHT), f"the screenshot is {picture[:2]}, not {WIDTH}x{HEIGHT}")
+        return reduce(picture, GOLDEN_SCALE)
+
+    def title_reference(self):
+        """The golden of the title, else the desktop's own picture of that moment."""
+        if os.path.exists(TITLE_GOLDEN):
+            with open(TITLE_GOLDEN, "rb") as f:
+                return read_png(f.read()), "the golden " + os.path.relpath(TITLE_GOLDEN, ROOT)
+        shot = os.path.join(self.work, "desktop-title.png")
+        self.desktop_log(f"wait {TITLE_TIME}\nshot {shot}\n")
+        with open(shot, "rb") as f:
+            return reduce(read_png(f.read()), GOLDEN_SCALE), "the desktop's picture"
+
+    def test_title_picture(self):
+        reference, against = self.title_reference()
+        # SDL's software renderer in the page draws what the desktop's
+        # headless pictures show: the golden's own tolerance holds.
+        software = self.title_screenshot("software")
+        differing = differing_pixels(software, reference)
+        check(differing is not None, f"the picture's size differs from {against}")
+        self.figures["title_reduced_pixels_differing_software"] = differing
+        check(differing <= GOLDEN_ALLOWED, f"the title drawn in software differs from {against} in {differing} "
+                                           f"reduced pixels (at most {GOLDEN_ALLOWED})")
+        # WebGL, what players see, filters scaled and turned pictures where
+        # the software renderer picks the nearest pixel: edges differ, but
+        # not the layout. A node out of place by a frame's motion differs in
+        # thousands of reduced pixels.
+        webgl = self.title_screenshot("webgl")
+        differing = differing_pixels(webgl, reference)
+        self.figures["title_reduced_pixels_differing_webgl"] = differing
+        allowed = len(reference[2]) * len(reference[2][0]) // 100
+        check(differing <= allowed, f"the title drawn with WebGL differs from {against} in {differing} "
+                                    f"reduced pixels (at most {allowed}, 1 %)")
+
+    def test_share_and_exit(self):
+        b = self.browser()
+        try:
+            script = self.script("share-exit.txt", "wait 6.5\ntapnode share.png\nwait 1\nkey back\nwait 0.5\n")
+            b.open(self.url("seed=1&fast=1&script=" + script))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the script failed: " + " | ".join(b.problems()))
+            lines = b.log_lines()
+            check(any(l.endswith(" host openShare ()V") for l in lines), "the share button did not ask the host")
+            # No share sheet in a headless browser: the picture is offered as a download.
+            b.wait_for(lambda: b.evaluate("document.getElementById('share-dialog').classList.contains('shown')"), 10,
+                       "the shared picture to be offered")
+            size = b.wait_for(lambda: b.evaluate("(() => { const i = document.getElementById('share-picture');"
+                                                 " return i.complete && i.naturalWidth ? [i.naturalWidth, i.naturalHeight]"
+                                                 " : null; })()"), 10, "the shared picture to load")
+            check(size == [WIDTH, HEIGHT], f"the shared picture is {size}, not the design size")
+            check(b.evaluate("document.getElementById('share-save').href.startsWith('blob:')"),
+                  "the picture is not offered as a download")
+            b.click(*b.element_centre("#share-close"))
+            # The back key on the title asked for the exit dialog; Yes ends the game.
+            check(any(l.endswith(" host exitGameAdPopup ()V") for l in lines), "the back key asked for no exit dialog")
+            dialog_shown = "document.getElementById('exit-dialog').classList.contains('shown')"
+            check(b.evaluate(dialog_shown), "the exit dialog is not shown")
+            # Escape closes the dialog (the game does not hear it) ...
+            asked = sum(l.endswith(" host exitGameAdPopup ()V") for l in b.log_lines())
+            b.key("Escape", 27)
+            b.wait_for(lambda: not b.evaluate(dialog_shown), 5, "Escape to close the exit dialog")
+            time.sleep(0.3)
+            check(sum(l.endswith(" host exitGameAdPopup ()V") for l in b.log_lines()) == asked,
+                  "the Escape that closed the dialog reached the game")
+            # ... and with no dialog up it is the game's back key, which asks
+            # again (once the title takes keys again: it rests a second after
+            # each back key).
+            def press_back():
+                if b.evaluate(dialog_shown):
+                    return True
+                b.key("Escape", 27)
+                time.sleep(0.4)
+                return b.evaluate(dialog_shown)
+            b.wait_for(press_back, 10, "the back key to ask for the exit dialog again")
+            b.click(*b.element_centre("#exit-yes"))
+            self.wait_status(b, ("ended",), 10)
+            check(b.log_lines()[-1].endswith(" exit 0"), "the game did not end with status 0: " + b.log_lines()[-1])
+            check(b.evaluate("document.getElementById('ended').classList.contains('shown')"), "no end message")
+        finally:
+            b.quit()
+
+    def test_orientations(self):
+        # (page size, query, design the game gets, canvas shape on the page)
+        cases = [
+            ((1024, 768), "", [768, 1024], "bars left and right"),
+            ((1024, 768), "orientation=landscape", [1024, 768], "fills the page"),
+            ((1024, 768), "orientation=auto", [1024, 768], "fills the page"),
+            ((600, 1000), "orientation=auto", [768, 1024], "bars above and below"),
+            ((600, 1000), "orientation=landscape", [1024, 768], "bars above and below"),
+        ]
+        script = self.script("dump.txt", "dump\n")
+        for (w, h), query, design, shape in cases:
+            b = self.browser(w, h)
+            try:
+                b.open(self.url(f"fast=1&script={script}&{query}"))
+                self.wait_status(b, ("finished", "failed"), 60)
+                check(b.status() == "finished", f"{query or 'default'} on {w}x{h}: " + " | ".join(b.problems()))
+                got = last_dump(b.log_lines())["design"]
+                check(got == design, f"{query or 'default'} on {w}x{h}: design {got}, not {design}")
+                left, top, cw, ch = b.evaluate("(() => { const r = document.getElementById('canvas')"
+                                               ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+                check(abs(cw / ch - design[0] / design[1]) < 0.01, f"{query} on {w}x{h}: canvas {cw}x{ch}")
+                check(abs(left * 2 + cw - w) <= 2 and abs(top * 2 + ch - h) <= 2, f"{query} on {w}x{h}: not centred")
+                check((cw >= w - 2 or ch >= h - 2), f"{query} on {w}x{h}: the canvas does not touch two edges")
+            finally:
+                b.quit()
+
+    def test_refusals(self):
+        b = self.browser()
+        try:
+            b.open(self.url("seed=many"))
+            self.wait_status(b, ("failed", "running"), 60)
+            check(b.status() == "failed" and b.evaluate("document.body.dataset.code") == "2",
+                  "a bad seed did not stop the game with status 2")
+            check(any("--seed" in p for p in b.problems()), "the bad seed was not reported: " + str(b.problems()))
+            b.open(self.url("script=" + "http://192.0.2.1/evil.txt"))
+            self.wait_status(b, ("failed", "running", "finished"), 60)
+            check(b.status() == "failed", "a script from another site was not refused")
+            check(any("only addresses of this site" in p for p in b.problems()), "no message for a foreign script")
+            # A command naming a node that is not there stops the replay, as on the desktop.
+            b.open(self.url("fast=1&script=" + self.script("missing.txt", "wait 1\ntapnode NoSuchPicture.png\n")))
+            self.wait_status(b, ("failed", "finished"), 60)
+            check(b.status() == "failed" and b.evaluate("document.body.dataset.code") == "2",
+                  "a missing node did not stop the replay with status 2")
+            check(any(p.startswith("line 2:") for p in b.problems()), "the failed line was not named: " + str(b.problems()))
+        finally:
+            b.quit()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--game", required=True, help="the desktop joyfulday, for its own log and picture")
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--only", action="append", default=[])
+    parser.add_argument("--figures", help="write the measured figures to this JSON file")
+    parser.add_argument("--keep", help="copy a differing picture here")
+    options = parser.parse_args()
+    options.page, options.game, options.assets = (os.path.abspath(p) for p in (options.page, options.game, options.assets))
+    suite = Suite(options)
+    names = [n for n in dir(suite) if n.startswith("test_")]
+    if options.only:
+        names = [n for n in names if n[5:] in options.only or n in options.only]
+    failed = 0
+    try:
+        for name in names:
+            started = time.time()
+            try:
+                getattr(suite, name)()
+                print(f"ok {name[5:]} ({time.time() - started:.1f} s)", flush=True)
+            except (Failure, TimeoutError, RuntimeError, StopIteration, OSError, subprocess.CalledProcessError) as e:
+                failed += 1
+                print(f"FAIL {name[5:]}: {e}", flush=True)
+    finally:
+        suite.server.shutdown()
+        shutil.rmtree(suite.work, ignore_errors=True)
+    page = options.page
+    code = sum(os.path.getsize(os.path.join(page, f)) for f in ("joyfulday.wasm", "joyfulday.js"))
+    code_gz = sum(len(gzip.compress(open(os.path.join(page, f), "rb").read(), 9))
+                  for f in ("joyfulday.wasm", "joyfulday.js", "index.html", "host.js"))
+    suite.figures["code_bytes"] = code
+    suite.figures["code_gzip_bytes_with_page"] = code_gz
+    suite.figures["data_bytes"] = os.path.getsize(os.path.join(page, "joyfulday.data"))
+    suite.figures["data_gzip_bytes"] = len(gzip.compress(open(os.path.join(page, "joyfulday.data"), "rb").read(), 6))
+    print("figures " + json.dumps(suite.figures, sort_keys=True), flush=True)
+    if options.figures:
+        with open(options.figures, "w") as f:
+            json.dump(suite.figures, f, indent=2, sort_keys=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,152 @@
+// The game in a web browser. The page (web/index.html, web/host.js) turns
+// its query into the QA driver's command-line options, mounts the persistent
+// store folder and fetches a script, then starts this program. It reads the
+// options with the desktop's parser, launches the game on the browser front
+// end with the page's host, and replays the script (or the built-in
+// playthrough) frame by frame as the desktop driver does. The event log and
+// dump lines go to the browser console, one message a line.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_application.h"
+#include "bridge/web/page_host.h"
+#include "bridge/web/page_script.h"
+#include "desktop/game_runner.h"
+#include "desktop/options.h"
+#include "desktop/replay.h"
+#include "desktop/script.h"
+#include "desktop/showcase.h"
+#include "engine/app/director.h"
+#include "engine/core/event_log.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/host/host_calls.h"
+#include "engine/platform/front_end.h"
+#include "engine/store/key_value_store.h"
+#include "web/web_options.h"
+
+using engine::director;
+
+namespace {
+
+constexpr const char* kAssetsDir = "/assets";
+constexpr const char* kDataDir = "/data";
+
+struct WebGame {
+    desktop::Options options;
+    web::WebOptions web;
+    std::unique_ptr<engine::FrontEnd> frontEnd;
+    web::BrowserPageScript page;
+    std::unique_ptr<web::PageHost> host;
+    std::unique_ptr<GameApplication> application;
+    std::unique_ptr<desktop::Replay> replay;
+    bool replaying = true;
+    int status = 0;
+};
+
+WebGame* game = nullptr;
+
+bool beforeFrame() {
+    if (!game->replaying) return true;
+    const desktop::Replay::Status step = game->replay->advance();
+    switch (step) {
+    case desktop::Replay::Status::NeedFrame:
+        return true;
+    case desktop::Replay::Status::Failed:
+        std::fprintf(stderr, "%s\n", game->replay->error().c_str());
+        game->status = desktop::kUsageExit;
+        return false;
+    case desktop::Replay::Status::Quit:
+        return false;
+    case desktop::Replay::Status::Finished:
+        // The script is done: the player carries on, at the wall clock's pace.
+        game->replaying = false;
+        engine::setBrowserLoopRealTime(*game->frontEnd);
+        web::setPageStatus("finished", 0, "");
+        return true;
+    }
+    return true;
+}
+
+void stopped() {
+    const bool failed = game->status != 0;
+    const int code = failed ? game->status : director().exitCode();
+    const std::string error = failed && game->replay ? game->replay->error() : "";
+    director().setFrameHook(nullptr);
+    web::setReportTarget(nullptr);
+    engine::setHostCalls(nullptr);
+    director().reset();
+    game->application.reset();
+    game->frontEnd.reset();
+    engine::eventLog().setObserver(nullptr);
+    web::setPageStatus(failed ? "failed" : "ended", code, error);
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "joyfulday: %s\n", message.c_str());
+    web::setPageStatus("failed", desktop::kUsageExit, message);
+    return desktop::kUsageExit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    game = new WebGame();  // lives as long as the page
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> rest;
+    std::string error;
+    if (!web::takeWebOptions(args, game->web, rest, error)) return fail(error);
+    game->options = desktop::defaultOptions();
+    if (!desktop::parseOptions(rest, game->options, error)) return fail(error);
+    desktop::Options& options = game->options;
+
+    std::vector<desktop::Command> script;
+    if (options.demo) {
+        const bool landscape = web::designFor(game->web, options.window).width > 768;
+        const std::string text =
+            desktop::PreparePlaythrough(desktop::PlaythroughScript(landscape), "", false, false);
+        desktop::ScriptError scriptError;
+        if (!desktop::parseScript(text, script, scriptError))
+            return fail("built-in playthrough: " + scriptError.describe());
+    } else if (!options.scriptFile.empty()) {
+        std::string text;
+        if (!desktop::readScriptText(options.scriptFile, text))
+            return fail("cannot read the script '" + options.scriptFile + "'");
+        desktop::ScriptError scriptError;
+        if (!desktop::parseScript(text, script, scriptError)) return fail(scriptError.describe());
+    }
+
+    // Every line to the console, and the store to the browser's storage
+    // after each flush (the log's flush line is written once the file is).
+    engine::eventLog().setStream(stdout);
+    engine::eventLog().setObserver([](const std::string& line) {
+        const std::string tail = " flush";
+        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+            web::syncStoreToPage();
+    });
+
+    engine::FileSystem& files = engine::FileSystem::instance();
+    files.setAssetsDirectory(kAssetsDir);
+    files.setWritableDirectory(kDataDir);
+    if (options.hasSeed) engine::Random::instance().seed(options.seed);
+    else engine::Random::instance().seedFromClock();
+    director().store().open(files.writableDirectory() + engine::KeyValueStore::kFileName);
+
+    game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window), game->web.fast,
+                                             game->web.softwareRenderer);
+    if (!game->frontEnd) return fail("cannot start the browser front end");
+    game->host = std::make_unique<web::PageHost>(game->page);
+    web::setReportTarget(game->host.get());
+    engine::setHostCalls(game->host.get());
+    director().setFrameHook([](double clock) { game->host->tick(clock); });
+
+    game->application = std::make_unique<GameApplication>();
+    game->application->applicationDidFinishLaunching();
+    game->replaying = options.demo || !options.scriptFile.empty();
+    game->replay = std::make_unique<desktop::Replay>(std::move(script), game->frontEnd.get());
+    web::setPageStatus("running", 0, "");
+    engine::runBrowserLoop(*game->frontEnd, beforeFrame, stopped);
+    return 0;
+}
