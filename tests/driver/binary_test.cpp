@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -47,7 +48,8 @@ class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("joyfulday_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("joyfulday_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));  // runs of other checkouts may share the folder
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -181,7 +182,8 @@ class GalleryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("gallery_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("gallery_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));  // runs of other checkouts may share the folder
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
