@@ -47,6 +47,8 @@ public:
 private:
     ParticleSystem() = default;
     void tick();
+    // Holds `texture` (may be null) and lets go of the previous one.
+    void holdTexture(const Texture* texture);
     Emitter emitter_;
     const Texture* texture_ = nullptr;
     bool autoRemove_ = false;

@@ -44,18 +44,31 @@ public:
     bool headless() const override { return true; }
     Size windowSize() const override { return pixels_; }
     // Exactly one frame of virtual time; nothing is drawn unless a shot asks.
-    void frame() override { director().stepFrame(); }
+    // The frame's work is measured on the wall clock for the statistics only.
+    void frame() override {
+        const double start = monotonicMs();
+        director().stepFrame();
+        director().takeNeedsRedraw();
+        const Scene* scene = director().currentScene();
+        director().stats().record(monotonicMs() - start + shotMs_, scene);
+        shotMs_ = 0;
+    }
     bool running() const override { return !director().hasEnded(); }
 
     bool saveShot(const std::string& path) override {
         const int width = int(pixels_.width), height = int(pixels_.height);
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
+        const double start = monotonicMs();
         canvas_->drawFrame();
+        // The drawing counts toward the frame it shows; the PNG file does not.
+        shotMs_ += monotonicMs() - start;
+        director().stats().countDrawn();
         return canvas_->saveToFile(path);
     }
 
 private:
+    double shotMs_ = 0;
     Size pixels_;
     std::vector<std::unique_ptr<HeadlessView>> views_;
     std::unique_ptr<RenderCanvas> canvas_;

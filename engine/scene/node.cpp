@@ -299,9 +299,18 @@ Sprite* Sprite::create(const std::string& file) {
     return sprite;
 }
 
+Sprite::~Sprite() {
+    if (texture_) TextureCache::drop(texture_->serial());
+}
+
 void Sprite::setTexture(const std::string& file) {
     file_ = file;
-    texture_ = TextureCache::instance().get(file);
+    const Texture* next = TextureCache::instance().get(file);
+    // Held before the old one is let go, so swapping to the same picture
+    // never leaves it unheld.
+    TextureCache::hold(next);
+    if (texture_) TextureCache::drop(texture_->serial());
+    texture_ = next;
     setContentSize(texture_ ? Size(float(texture_->width()), float(texture_->height())) : Size(0, 0));
 }
 

@@ -194,6 +194,7 @@ class Texture;
 class Sprite : public Node {
 public:
     static Sprite* create(const std::string& file);
+    ~Sprite() override;
     NodeKind kind() const override { return NodeKind::Image; }
     // Replaces the picture by file name; content size follows the new one.
     void setTexture(const std::string& file);
