@@ -31,6 +31,7 @@ struct Options {
     std::string demoShotsDir;     // headless demo pictures (default: DATA-DIR/demo-shots)
     std::string screenshotsDir;   // store gallery destination (empty: none)
     uint64_t monkeyEvents = 0;    // --monkey N: random events to send (0: none)
+    bool stats = false;           // --stats: frame and memory statistics at exit
 };
 
 // Defaults: the assets built with the game and the user's data directory.

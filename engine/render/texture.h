@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct SDL_Surface;
@@ -176,7 +177,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
-    std::deque<std::string> work_;
+    std::deque<std::pair<std::string, std::string>> work_;  // (path, file)
     std::string busy_;  // the file being decoded now
     std::map<std::string, SDL_Surface*> finished_;  // null: could not decode
     bool quit_ = false;

@@ -288,7 +288,8 @@ const Texture* TextureCache::finishJob(const std::string& file) {
     bool have = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        work_.erase(std::remove(work_.begin(), work_.end(), file), work_.end());
+        work_.erase(std::remove_if(work_.begin(), work_.end(), [&](const auto& job) { return job.second == file; }),
+                    work_.end());
         done_.wait(lock, [&] { return busy_ != file; });
         auto found = finished_.find(file);
         if (found != finished_.end()) {
@@ -403,7 +404,7 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
     std::lock_guard<std::mutex> lock(mutex_);
     work_.clear();
     for (const std::string& file : wanted)
-        if (!finished_.count(file) && busy_ != file) work_.push_back(FileSystem::instance().assetPath(file) + '\n' + file);
+        if (!finished_.count(file) && busy_ != file) work_.emplace_back(FileSystem::instance().assetPath(file), file);
     wake_.notify_one();
 }
 
@@ -491,10 +492,8 @@ void TextureCache::workerLoop() {
     for (;;) {
         wake_.wait(lock, [this] { return quit_ || !work_.empty(); });
         if (quit_) return;
-        const std::string job = work_.front();
+        const auto [path, file] = work_.front();
         work_.pop_front();
-        const size_t split = job.find('\n');
-        const std::string path = job.substr(0, split), file = job.substr(split + 1);
         busy_ = file;
         lock.unlock();
         SDL_Surface* surface = decodeFile(path);
