@@ -74,7 +74,7 @@ const std::map<std::string, std::vector<Pictures>>& sceneTables() {
         {"MenDressup",
          {{"MD_Bg.png"}, {"MDV_Panel_item_%d.png", 1, 3}, {"MDV_Panel1_Thumb%d.png", 1, 10},
           {"MDV_Panel2_Thumb%d.png", 1, 10}, {"MDV_Panel3_Thumb%d.png", 1, 10}}},
-        {"PhotoShoot", {{"PhotoShoot_Bkg%d.png", 1, 5}, {"Photoshoot Next.png"}}},
+        {"PhotoShoot", {{"PhotoShoot_Bkg1.png"}, {"Photoshoot Next.png"}}},
         {"WeddingView",
          {{"WV_Bg.png"}, {"WV_Use_%d_Item_1.png", 1, 6}, {"WV_Divo.png"}, {"WV_Havanback.png"},
           {"WV_Havan_%d.png", 1, 4}, {"WV_Havanfront.png"}, {"WV_kalash.png"}, {"WV_Thal.png"},

@@ -11,6 +11,7 @@ packages=(
   openjdk-17-jdk-headless
   lame fonts-dejavu-core
   clang libclang-rt-14-dev
+  xvfb xauth
 )
 
 missing=()

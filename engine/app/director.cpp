@@ -152,6 +152,8 @@ void Director::stepFrame() {
         sceneChanged_ = false;
         sceneSettled();
     }
+    // A picture nothing shows any more goes at the end of the frame.
+    TextureCache::instance().releaseIfUnheld();
 }
 
 // --- drawing ------------------------------------------------------------------

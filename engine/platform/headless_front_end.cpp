@@ -5,6 +5,7 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/picture_memory.h"
 #include "engine/render/render_canvas.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ public:
         });
         director().audio().setBackend(std::make_unique<NullAudioBackend>());
         eventLog().setTimeSource([] { return director().clockTime(); });
+        tuneAllocatorForPictures();
     }
 
     ~HeadlessFrontEnd() override {

@@ -9,6 +9,7 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/picture_memory.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -42,6 +43,7 @@ public:
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
+        tuneAllocatorForPictures();
         // The window decodes the next scene's pictures on a worker thread.
         TextureCache::instance().setWorker(true);
     }

@@ -102,6 +102,9 @@ public:
     // Returns the bytes of decoded pixels freed. Called at every scene change
     // and by a low-memory warning.
     size_t releaseUnused();
+    // releaseUnused() if a picture lost its last holder since the last call
+    // (the director calls it at the end of every frame); the bytes freed.
+    size_t releaseIfUnheld();
     // Cap on the decoded pixels of all pictures together. A picture that
     // would go beyond it, even after unused ones were released, is refused
     // (one log line per picture) and shows as missing.
@@ -171,6 +174,7 @@ private:
     int decodesPerFrame_ = kDefaultDecodesPerFrame;
     int frameDecodes_ = 0;
     bool keepPixels_ = false;
+    static bool unheld_;  // a picture lost its last holder
 
     // The worker: files to decode in, decoded surfaces out, under one lock.
     bool workerOn_ = false;

@@ -222,9 +222,17 @@ void TextureCache::hold(const Texture* texture) {
     if (texture) ++const_cast<Texture*>(texture)->holders_;
 }
 
+bool TextureCache::unheld_ = false;
+
 void TextureCache::drop(uint64_t serial) {
     auto found = liveTextures().find(serial);
-    if (found != liveTextures().end() && found->second->holders_ > 0) --found->second->holders_;
+    if (found == liveTextures().end() || found->second->holders_ == 0) return;
+    if (--found->second->holders_ == 0) unheld_ = true;
+}
+
+size_t TextureCache::releaseIfUnheld() {
+    if (!unheld_) return 0;
+    return releaseUnused();
 }
 
 void TextureCache::setSurface(Texture& texture, SDL_Surface* surface) {
@@ -370,6 +378,7 @@ void TextureCache::clear() {
 void TextureCache::setPinned(const std::vector<std::string>& files) { pinned_ = {files.begin(), files.end()}; }
 
 size_t TextureCache::releaseUnused() {
+    unheld_ = false;
     size_t freed = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         const Texture& texture = *it->second;
@@ -393,6 +402,17 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
     std::vector<std::string> wanted;
     for (const std::string& file : files)
         if (!file.empty() && !textures_.count(file) && !failed_.count(file)) wanted.push_back(file);
+    // A preparation also brings the pinned pictures no screen asked for yet
+    // (a loading screen's frame, the activity frame), so their first use
+    // does not decode them either. Names of embedded pictures ("…#…") are
+    // only decoded by their particle file.
+    if (!files.empty())
+        for (const std::string& file : pinned_)
+            if (!prepared_.count(file) && !textures_.count(file) && !failed_.count(file) &&
+                file.find('#') == std::string::npos) {
+                prepared_.insert(file);
+                wanted.push_back(file);
+            }
     // Decoded but no longer wanted: unused pictures go at the next release.
     uploads_.erase(std::remove_if(uploads_.begin(), uploads_.end(),
                                   [this](const Texture* t) { return !prepared_.count(t->key()); }),

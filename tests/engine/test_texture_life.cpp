@@ -82,14 +82,14 @@ TEST_F(TextureLifeTest, AfterASceneChangeOnlyWhatTheRunningSceneHoldsIsKept) {
     swapped->setTexture(name(3));  // p2 is no longer shown by anything
     frames(1);
     const uint64_t sharedSerial = shared->texture()->serial();
-    ASSERT_TRUE(cache.contains(name(2)));
+    EXPECT_FALSE(cache.contains(name(2))) << "shown by nothing since the swap";
+    ASSERT_TRUE(cache.contains(name(0)) && cache.contains(name(3)));
 
     Scene* next = sceneShowing({1, 4});
     cache.takeFrameDecodes();
     const int decodedAtTheCut = cutTo(next);
 
     EXPECT_FALSE(cache.contains(name(0))) << "shown only by the old scene";
-    EXPECT_FALSE(cache.contains(name(2))) << "shown by nothing";
     EXPECT_FALSE(cache.contains(name(3))) << "shown only by the old scene";
     ASSERT_TRUE(cache.contains(name(1)));
     ASSERT_TRUE(cache.contains(name(4)));
@@ -117,10 +117,10 @@ TEST_F(TextureLifeTest, ReleaseUnusedKeepsHeldPinnedPreparedAndMadePictures) {
     for (const std::string kept : {name(0), name(1), name(2), std::string("made")})
         EXPECT_TRUE(cache.contains(kept)) << kept;
 
-    // Once its node goes, a held picture goes at the next release.
+    // Once its node goes, a held picture goes at the end of that frame.
     held->removeFromParent();
+    EXPECT_TRUE(cache.contains(name(0)));
     frames(1);
-    EXPECT_EQ(cache.releaseUnused(), size_t(16 * 16 * 4));
     EXPECT_FALSE(cache.contains(name(0)));
     EXPECT_EQ(cache.releaseUnused(), 0u);
 }
@@ -248,6 +248,22 @@ TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesS
     EXPECT_GE(whileAlive, 12);
     EXPECT_LT(whileAlive, 30);
     EXPECT_EQ(drawnOver(30), 0) << "a stopped effect with no particle left";
+}
+
+TEST_F(TextureLifeTest, ARepeatingAnimationKeepsItsFramesWhileItRuns) {
+    TextureCache& cache = TextureCache::instance();
+    Sprite* flame = Sprite::create(name(0));
+    layer->addChild(flame);
+    flame->runAction(RepeatForever::create(Animate::create({name(1), name(2), name(3)}, 0.1f)));
+    frames(20);  // one pass and more
+    cache.takeFrameDecodes();
+    frames(60);
+    EXPECT_EQ(cache.takeFrameDecodes(), 0) << "later passes decode nothing";
+    EXPECT_FALSE(cache.contains(name(0))) << "the first picture is shown by nothing";
+    flame->stopAllActions();
+    frames(1);
+    EXPECT_EQ(int(cache.contains(name(1))) + int(cache.contains(name(2))) + int(cache.contains(name(3))), 1)
+        << "only the frame on show stays";
 }
 
 TEST(StatsLineTest, NamesTheSlowestFrameItsSceneAndTheFramesOverBudget) {
