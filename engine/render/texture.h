@@ -1,10 +1,12 @@
 // Decoded pictures, shared by every node and renderer that shows them.
 //
 // Life cycle: a picture is decoded once and kept while something holds it
-// (an image node, a particle system), while it is part of the preparation of
-// the next scene, or while it is pinned. At every scene change the cache
-// drops whatever nothing of that list holds any more, so memory follows the
-// screen that is shown instead of growing with every screen ever visited.
+// (an image node, a particle system, a running frame animation), while it is
+// part of the preparation of the next scene, or while it is pinned. At the
+// end of a frame in which a picture lost its last holder, and at every scene
+// change, the cache drops whatever none of these holds any more, so memory
+// follows the screen that is shown instead of growing with every screen ever
+// visited.
 // Pictures made from pixels have no file to come back from: they stay until
 // clear().
 //
@@ -58,7 +60,6 @@ private:
     uint64_t serial_ = 0;
     Source source_ = Source::File;
     int holders_ = 0;
-    bool uploaded_ = false;  // a renderer keeps its own copy
 };
 
 class TextureCache {
@@ -141,9 +142,6 @@ public:
     // A renderer keeps its own copy now: the decoded pixels of a picture that
     // can be read back from its file are freed.
     void pixelsUploaded(const Texture* texture);
-    // Keep the decoded pixels even after an upload (pixels() never needs to
-    // read back); default off.
-    void setKeepPixels(bool keep) { keepPixels_ = keep; }
 
     // --- frame statistics ---------------------------------------------------
     // Pictures decoded on the calling thread since the last call.
@@ -173,7 +171,6 @@ private:
     size_t decodedBytes_ = 0, peakDecodedBytes_ = 0;
     int decodesPerFrame_ = kDefaultDecodesPerFrame;
     int frameDecodes_ = 0;
-    bool keepPixels_ = false;
     static bool unheld_;  // a picture lost its last holder
 
     // The worker: files to decode in, decoded surfaces out, under one lock.

@@ -556,9 +556,8 @@ SDL_Surface* TextureCache::pixels(const Texture* texture) {
 void TextureCache::pixelsUploaded(const Texture* texture) {
     if (!texture) return;
     auto* owned = const_cast<Texture*>(texture);
-    owned->uploaded_ = true;
     uploads_.erase(std::remove(uploads_.begin(), uploads_.end(), texture), uploads_.end());
-    if (!keepPixels_ && owned->source_ == Texture::Source::File) setSurface(*owned, nullptr);
+    if (owned->source_ == Texture::Source::File) setSurface(*owned, nullptr);
 }
 
 int TextureCache::takeFrameDecodes() {
