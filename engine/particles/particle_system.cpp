@@ -84,8 +84,9 @@ ParticleSystem::~ParticleSystem() { holdTexture(nullptr); }
 
 void ParticleSystem::holdTexture(const Texture* texture) {
     TextureCache::hold(texture);
-    if (texture_) TextureCache::drop(texture_->serial());
+    TextureCache::drop(textureSerial_);  // by serial: the cache may have been cleared
     texture_ = texture;
+    textureSerial_ = texture ? texture->serial() : 0;
 }
 
 void ParticleSystem::setTotalParticles(int count) {

@@ -51,6 +51,7 @@ private:
     void holdTexture(const Texture* texture);
     Emitter emitter_;
     const Texture* texture_ = nullptr;
+    uint64_t textureSerial_ = 0;  // of the picture held (0: none)
     bool autoRemove_ = false;
     bool loaded_ = false;
 };

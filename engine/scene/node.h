@@ -210,6 +210,7 @@ protected:
 private:
     std::string file_;
     const Texture* texture_ = nullptr;
+    uint64_t textureSerial_ = 0;  // of the picture held (0: none)
     bool flipX_ = false;
 };
 

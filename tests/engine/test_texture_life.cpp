@@ -266,18 +266,17 @@ TEST_F(TextureLifeTest, ARepeatingAnimationKeepsItsFramesWhileItRuns) {
         << "only the frame on show stays";
 }
 
-TEST(StatsLineTest, NamesTheSlowestFrameItsSceneAndTheFramesOverBudget) {
+using StatsLineTest = EngineTest;
+
+TEST_F(StatsLineTest, NamesTheSlowestFrameItsSceneAndTheFramesOverBudget) {
     FrameStats stats;
-    Scene* quiet = Scene::create();
-    quiet->retain();
     stats.record(3.0, nullptr);
-    stats.record(20.5, quiet);
+    stats.record(20.5, scene);    // the fixture's scene, named after its layer
     stats.record(16.7, nullptr);  // exactly the budget is within it
     stats.record(17.0, nullptr);
     EXPECT_EQ(desktop::StatsLine(stats, 80.25, size_t(19) << 20),
-              "stats frames 4 slowest-ms 20.50 slowest-scene Scene over-budget 2 peak-rss-mib 80.2 "
+              "stats frames 4 slowest-ms 20.50 slowest-scene Layer over-budget 2 peak-rss-mib 80.2 "
               "peak-pictures-mib 19.0");
-    quiet->release();
 }
 
 }  // namespace
