@@ -186,6 +186,11 @@ DecodeResult decodeRgba(const std::vector<unsigned char>& bytes) {
         SDL_FreeSurface(loaded);
         return result;
     }
+    // Most pictures decode straight into RGBA32; only the others are converted.
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        result.rgba = loaded;
+        return result;
+    }
     result.rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     return result;
