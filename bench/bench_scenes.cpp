@@ -26,6 +26,7 @@
 
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/scene_pictures.h"
 #include "ceremony/doli_decoration.h"
 #include "ceremony/haldi.h"
 #include "ceremony/haldi_making.h"
@@ -38,6 +39,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/front_end.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
 #include "rituals/ganesh_sthapan_view1.h"
@@ -146,10 +148,19 @@ struct Game {
     }
 
     // Cuts to an empty scene, so that the next build is not charged with
-    // taking the previous scene down.
+    // taking the previous scene down. The cut releases the pictures nothing
+    // shows any more.
     void clear() {
         director().replaceScene(engine::Scene::create(), 0);
         director().stepFrame();
+    }
+
+    // Decodes the scene's pictures ahead, as the game does while the screen
+    // before it is up.
+    static void prepare(const SceneEntry& entry) {
+        engine::TextureCache& cache = engine::TextureCache::instance();
+        cache.prepare(ScenePictures(entry.name));
+        while (cache.pendingPreparation() > 0) cache.pump();
     }
 
     static void play(double seconds) {
@@ -238,9 +249,10 @@ void SceneArgs(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < kSceneCount; ++i) b->Arg(i);
 }
 
-// 1. createScene and the cut to it, textures warm (the time reported);
-// counters: the first update (which finishes the cut), the first software
-// draw and all three together in milliseconds.
+// 1. createScene and the cut to it, its pictures prepared ahead as the game
+// does during the screen before it (the time reported); counters: the
+// first update (which finishes the cut), the first software draw and all
+// three together in milliseconds, and pictures still decoded by the build.
 void BM_SceneBuild(benchmark::State& state) {
     const SceneEntry& entry = kScenes[state.range(0)];
     Game& game = Game::get();
@@ -250,9 +262,12 @@ void BM_SceneBuild(benchmark::State& state) {
     game.draw();
     double build = 0, update = 0, draw = 0;
     size_t nodes = 0;
+    double decodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.clear();
+        Game::prepare(entry);
+        engine::TextureCache::instance().takeFrameDecodes();
         state.ResumeTiming();
         const auto t0 = Clock::now();
         engine::Scene* scene = entry.create();
@@ -263,12 +278,14 @@ void BM_SceneBuild(benchmark::State& state) {
         game.draw();
         const auto t3 = Clock::now();
         nodes = engine::Director::drawOrder(scene, true).size();
+        decodes += engine::TextureCache::instance().takeFrameDecodes();
         state.SetIterationTime(Seconds(t0, t1));
         build += Seconds(t0, t1);
         update += Seconds(t1, t2);
         draw += Seconds(t2, t3);
     }
     const double n = double(state.iterations());
+    state.counters["decodes"] = decodes / n;
     state.counters["build_ms"] = 1e3 * build / n;
     state.counters["first_update_ms"] = 1e3 * update / n;
     state.counters["first_draw_ms"] = 1e3 * draw / n;
@@ -278,6 +295,37 @@ void BM_SceneBuild(benchmark::State& state) {
 // A fixed count: each iteration also clears, updates and draws untimed by
 // the manual clock, so a time-based count would run for long.
 BENCHMARK(BM_SceneBuild)->Apply(SceneArgs)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// 1b. The same build with cold pictures, as every cut was before pictures
+// were prepared: the build decodes them all. Counters: the decodes and the
+// pictures' MiB.
+void BM_SceneBuildCold(benchmark::State& state) {
+    const SceneEntry& entry = kScenes[state.range(0)];
+    Game& game = Game::get();
+    state.SetLabel(entry.name);
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    double decodes = 0, bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.clear();
+        cache.prepare({});
+        cache.releaseUnused();
+        cache.takeFrameDecodes();
+        const size_t before = cache.decodedBytes();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        director().replaceScene(entry.create(), 0);
+        director().stepFrame();
+        const auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        decodes += cache.takeFrameDecodes();
+        bytes += double(cache.decodedBytes() - std::min(before, cache.decodedBytes()));
+    }
+    const double n = double(state.iterations());
+    state.counters["decodes"] = decodes / n;
+    state.counters["pictures_MiB"] = bytes / n / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SceneBuildCold)->Apply(SceneArgs)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // 2. One director frame with the scene running, after it settled. A scene
 // that leaves by itself is set up again (untimed).

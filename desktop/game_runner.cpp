@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 
+#include <sys/resource.h>
+
 #include "app/asset_manifest.h"
 #include "app/game_application.h"
 #include "desktop/desktop_host.h"
@@ -18,6 +20,7 @@
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "engine/render/texture.h"
 #include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
@@ -86,7 +89,25 @@ int checkAssets(const Options& options) {
     return missing.empty() ? 0 : 1;
 }
 
+// Peak resident memory of this process so far, in MiB (0 where unknown).
+double peakRssMiB() {
+    struct rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return double(usage.ru_maxrss) / 1024.0;  // KiB on Linux
+}
+
 }  // namespace
+
+std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t peakPictureBytes) {
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "stats frames %llu slowest-ms %.2f slowest-scene %s over-budget %llu peak-rss-mib %.1f "
+                  "peak-pictures-mib %.1f",
+                  static_cast<unsigned long long>(stats.frames()), stats.slowestMs(), stats.slowestScene().c_str(),
+                  static_cast<unsigned long long>(stats.overBudget()), peakRssMiB,
+                  double(peakPictureBytes) / (1024.0 * 1024.0));
+    return line;
+}
 
 bool readScriptText(const std::string& file, std::string& text, std::string* why) {
     const size_t cap = engine::maxFileBytes(engine::FileKind::Script);
@@ -209,6 +230,12 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
         if (report.gameEnded || director().hasEnded() || !frontEnd->running()) status = 1;
         if (monkeyReport) *monkeyReport = report;
         monkey.reset();
+    }
+
+    if (options.stats) {
+        const std::string line =
+            StatsLine(director().stats(), peakRssMiB(), engine::TextureCache::instance().peakDecodedBytes());
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
 
     director().setFrameHook(nullptr);

@@ -9,6 +9,7 @@
 #include "desktop/monkey.h"
 #include "desktop/options.h"
 #include "desktop/script.h"
+#include "engine/app/frame_stats.h"
 
 namespace desktop {
 
@@ -30,6 +31,10 @@ int joyfulMain(const std::vector<std::string>& args);
 // prints its summary line on standard output, fills `monkeyReport` when
 // given, and the status is 1 when the game ended during the run.
 int runGame(const Options& options, const std::vector<Command>* script, MonkeyReport* monkeyReport = nullptr);
+
+// The --stats line: "stats frames N slowest-ms X slowest-scene S over-budget K
+// peak-rss-mib R peak-pictures-mib P".
+std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t peakPictureBytes);
 
 // Reads a script file ("-" = standard input); false if it cannot be read
 // (not a regular file, over the script size cap, a read error), with the

@@ -139,6 +139,8 @@ const std::vector<OptionSpec>& optionTable() {
              o.monkeyEvents = static_cast<uint64_t>(n);
              return true;
          }},
+        {"--stats", "", "at exit, one line of frame and memory statistics on standard error (docs/stats.md)",
+         [](Options& o, const std::string&, std::string&) { o.stats = true; return true; }},
         {"--help", "", "this text",
          [](Options& o, const std::string&, std::string&) { o.help = true; return true; }},
     };

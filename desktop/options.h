@@ -37,6 +37,7 @@ struct Options {
     std::string screenshotsDir;   // store gallery destination (empty: none)
     std::string compareDir;       // golden pictures the gallery is compared with (empty: none)
     uint64_t monkeyEvents = 0;    // --monkey N: random events to send (0: none)
+    bool stats = false;           // --stats: frame and memory statistics at exit
 };
 
 // Defaults: the assets built with the game and the user's data directory.

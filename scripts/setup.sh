@@ -11,7 +11,7 @@ packages=(
   openjdk-17-jdk-headless
   lame fonts-dejavu-core
   clang libclang-rt-14-dev
-  xvfb xdotool
+  xvfb xauth xdotool
   emscripten node-acorn dpkg-dev chromium python3
 )
 

@@ -1,5 +1,7 @@
 #include "engine/actions/action.h"
 
+#include "engine/render/texture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -237,13 +239,24 @@ Animate* Animate::create(std::vector<std::string> files, float delayPerFrame) {
     return autoreleased(new Animate(std::move(files), delayPerFrame));
 }
 
+Animate::~Animate() {
+    for (uint64_t serial : held_) TextureCache::drop(serial);
+}
+
 void Animate::update(float t) {
     if (files_.empty() || target_->kind() != NodeKind::Image) return;
     int n = static_cast<int>(files_.size());
     int frame = std::clamp(static_cast<int>(std::floor(t * n + 1e-4f)), 0, n - 1);
     if (frame == shown_) return;
     shown_ = frame;
-    static_cast<Sprite*>(target_)->setTexture(files_[frame]);
+    auto* sprite = static_cast<Sprite*>(target_);
+    sprite->setTexture(files_[frame]);
+    if (const Texture* texture = sprite->texture()) {
+        if (std::find(held_.begin(), held_.end(), texture->serial()) == held_.end()) {
+            TextureCache::hold(texture);
+            held_.push_back(texture->serial());
+        }
+    }
 }
 
 // --- instant actions ------------------------------------------------------------------

@@ -212,13 +212,17 @@ private:
 };
 
 // Target must be a Sprite: shows the files one after another.
+// Holds each frame's picture from the first time it shows it until the
+// action goes, so a repeating animation does not decode its frames again.
 class Animate : public Action {
 public:
     static Animate* create(std::vector<std::string> files, float delayPerFrame);
+    ~Animate() override;
     void update(float t) override;
 private:
     Animate(std::vector<std::string> f, float delay);
     std::vector<std::string> files_;
+    std::vector<uint64_t> held_;  // serials of the frames' pictures held
     int shown_ = -1;
 };
 

@@ -63,8 +63,9 @@ int ActionManager::runningCount(const Node* target) const {
     return n;
 }
 
-void ActionManager::step(double now) {
+int ActionManager::step(double now) {
     stepping_ = true;
+    int stepped = 0;
     // Entries added by callbacks during this step wait for the next frame;
     // their start time is already `now`.
     size_t count = entries_.size();
@@ -73,6 +74,7 @@ void ActionManager::step(double now) {
         if (e->done || !e->started || !e->target->isRunning()) continue;
         RefGuard keepTarget(e->target);
         RefGuard keepAction(e->action);
+        ++stepped;
         bool finished = e->action->advance(now - e->startTime);
         if (finished && !e->done) {
             e->done = true;
@@ -87,6 +89,7 @@ void ActionManager::step(double now) {
     }
     stepping_ = false;
     compact();
+    return stepped;
 }
 
 void ActionManager::compact() {

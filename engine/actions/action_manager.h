@@ -20,7 +20,8 @@ public:
     int runningCount(const Node* target) const;
     // The target joined a running scene: start its waiting actions.
     void targetEntered(Node* target, double now);
-    void step(double now);
+    // Advances every running action; returns how many were stepped.
+    int step(double now);
     void clear();
     size_t size() const { return entries_.size(); }
 

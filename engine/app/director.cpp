@@ -5,6 +5,7 @@
 #include "engine/core/event_log.h"
 #include "engine/core/ref.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ void Director::runWithScene(Scene* scene) {
     running_ = scene;
     running_->setRunningRecursive(true);
     logScene(running_);
+    sceneChanged_ = true;
+    needsRedraw_ = true;
 }
 
 void Director::replaceScene(Scene* scene, float fadeDuration) {
@@ -55,10 +58,12 @@ void Director::replaceScene(Scene* scene, float fadeDuration) {
 }
 
 void Director::startTransition(Scene* next, float duration) {
+    needsRedraw_ = true;
     if (!running_) {
         running_ = next;
         running_->setRunningRecursive(true);
         logScene(running_);
+        sceneChanged_ = true;
         return;
     }
     incoming_ = next;
@@ -74,6 +79,8 @@ void Director::finishTransition() {
     incoming_ = nullptr;
     if (old) old->dispose();
     logScene(running_);
+    sceneChanged_ = true;
+    needsRedraw_ = true;
     if (queued_) {
         Scene* next = queued_;
         queued_ = nullptr;
@@ -92,7 +99,16 @@ float Director::transitionBlackness() const {
 
 void Director::pause() { paused_ = true; }
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+    needsRedraw_ = true;
+}
+
+void Director::sceneSettled() {
+    TextureCache& cache = TextureCache::instance();
+    cache.prepare(nextPictures_ && running_ ? nextPictures_(running_) : std::vector<std::string>());
+    cache.releaseUnused();
+}
 
 void Director::end(int code) {
     if (ended_) return;
@@ -102,6 +118,7 @@ void Director::end(int code) {
 }
 
 void Director::dispatchInput(const InputEvent& event) {
+    needsRedraw_ = true;
     dispatcher_.dispatch(event, currentScene(), isInTransition());
 }
 
@@ -112,18 +129,31 @@ void Director::stepFrame() {
     double now = gameTime();
     audio_.setClock(now);
 
+    // Pictures of the next scene, a bounded number a frame.
+    TextureCache::instance().pump();
+
     std::vector<InputEvent> input;
     input.swap(pendingInput_);
+    if (!input.empty()) needsRedraw_ = true;
     for (const InputEvent& e : input) dispatchInput(e);
 
     if (!paused_) {
-        actions_.step(now);
-        scheduler_.step(now);
+        if (actions_.step(now) > 0) needsRedraw_ = true;
+        if (scheduler_.step(now) > 0) needsRedraw_ = true;
         audio_.update(now);
-        if (incoming_ && now - transitionStart_ >= transitionDuration_ - kTimeEpsilon) finishTransition();
+        if (incoming_) {
+            needsRedraw_ = true;
+            if (now - transitionStart_ >= transitionDuration_ - kTimeEpsilon) finishTransition();
+        }
     }
     if (frameHook_) frameHook_(clockTime());
     AutoreleasePool::instance().drain();
+    if (sceneChanged_) {
+        sceneChanged_ = false;
+        sceneSettled();
+    }
+    // A picture nothing shows any more goes at the end of the frame.
+    TextureCache::instance().releaseIfUnheld();
 }
 
 // --- drawing ------------------------------------------------------------------
@@ -199,6 +229,11 @@ void Director::reset() {
     store_.clear();
     pendingInput_.clear();
     frameHook_ = nullptr;
+    needsRedraw_ = true;
+    sceneChanged_ = false;
+    nextPictures_ = nullptr;
+    TextureCache::instance().prepare({});
+    stats_.reset();
     gameFrames_ = clockFrames_ = 0;
     paused_ = ended_ = false;
     exitCode_ = 0;

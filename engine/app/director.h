@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/actions/action_manager.h"
+#include "engine/app/frame_stats.h"
 #include "engine/audio/audio.h"
 #include "engine/core/geometry.h"
 #include "engine/input/input.h"
@@ -106,6 +107,28 @@ public:
     // Hook called once per frame with the driver clock (desktop host replies).
     void setFrameHook(std::function<void(double clock)> hook) { frameHook_ = std::move(hook); }
 
+    // --- drawing only when something changed --------------------------------
+    // Whether the picture may differ from the last one drawn: an action ran,
+    // a timer fired, particles live, a transition or a scene change, input,
+    // or someone asked. takeNeedsRedraw() answers and starts afresh.
+    bool needsRedraw() const { return needsRedraw_; }
+    bool takeNeedsRedraw() {
+        const bool needed = needsRedraw_;
+        needsRedraw_ = false;
+        return needed;
+    }
+    void setNeedsRedraw() { needsRedraw_ = true; }
+
+    // --- preparing the next scene -------------------------------------------
+    // Names the pictures of the scene that will follow `running` (empty: not
+    // known). Asked whenever a scene becomes the running one; the answer is
+    // decoded ahead by the texture cache, a bounded number a frame.
+    using NextPictures = std::function<std::vector<std::string>(Scene* running)>;
+    void setNextScenePictures(NextPictures provider) { nextPictures_ = std::move(provider); }
+
+    // --- frame statistics ----------------------------------------------------
+    FrameStats& stats() { return stats_; }
+
     // Drops every scene and subsystem state (tests start each case clean).
     void reset();
 
@@ -114,6 +137,9 @@ private:
     void finishTransition();
     void startTransition(Scene* next, float duration);
     void logScene(Scene* scene);
+    // After a scene became the running one: prepare what follows it and
+    // drop the pictures nothing holds any more.
+    void sceneSettled();
 
     ActionManager actions_;
     Scheduler scheduler_;
@@ -143,6 +169,10 @@ private:
     int exitCode_ = 0;
     std::vector<InputEvent> pendingInput_;
     std::function<void(double)> frameHook_;
+    bool needsRedraw_ = true;
+    bool sceneChanged_ = false;
+    NextPictures nextPictures_;
+    FrameStats stats_;
 };
 
 inline Director& director() { return Director::instance(); }

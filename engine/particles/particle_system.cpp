@@ -76,24 +76,31 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         path = directoryOf(plistFile) + name;
     }
     if (!path.empty() && assetExists(path)) {
-        system->texture_ = TextureCache::instance().get(path);
+        system->holdTexture(TextureCache::instance().get(path));
     } else if (!embedded.empty()) {
         int width = 0, height = 0;
         if (pngDimensions(embedded, width, height) &&
             (width > TextureCache::kMaxEdge || height > TextureCache::kMaxEdge || width <= 0 || height <= 0)) {
             eventLog().eventf("log particles %s: embedded picture %dx%d refused", plistFile.c_str(), width, height);
         } else {
-            system->texture_ = TextureCache::instance().fromMemory(plistFile + "#embedded", embedded);
+            system->holdTexture(TextureCache::instance().fromMemory(plistFile + "#embedded", embedded));
             if (!system->texture_)
                 eventLog().event("log particles " + plistFile + ": embedded picture cannot be decoded");
         }
     } else if (!path.empty()) {
-        system->texture_ = TextureCache::instance().get(path);
+        system->holdTexture(TextureCache::instance().get(path));
     }
     return system;
 }
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() { holdTexture(nullptr); }
+
+void ParticleSystem::holdTexture(const Texture* texture) {
+    TextureCache::hold(texture);
+    TextureCache::drop(textureSerial_);  // by serial: the cache may have been cleared
+    texture_ = texture;
+    textureSerial_ = texture ? texture->serial() : 0;
+}
 
 void ParticleSystem::setTotalParticles(int count) {
     int used = emitter_.setMaxParticles(count);
@@ -101,7 +108,7 @@ void ParticleSystem::setTotalParticles(int count) {
         eventLog().eventf("log particles: total particle count %d clamped to %d", count, used);
 }
 
-void ParticleSystem::setTexture(const std::string& file) { texture_ = TextureCache::instance().get(file); }
+void ParticleSystem::setTexture(const std::string& file) { holdTexture(TextureCache::instance().get(file)); }
 
 void ParticleSystem::stopSystem() { emitter_.stop(); }
 
@@ -110,10 +117,16 @@ void ParticleSystem::resetSystem() { emitter_.reset(); }
 void ParticleSystem::onEnter() {
     Node::onEnter();
     schedule([this] { tick(); }, "particles.tick", 0);
+    // The tick reports a change of the picture itself, only while particles live.
+    director().scheduler().setQuiet(this, "particles.tick");
 }
 
 void ParticleSystem::tick() {
+    // A change of the picture while particles live, and once more when the
+    // last one goes.
+    const bool showing = emitter_.active() || emitter_.liveCount() > 0;
     emitter_.update(static_cast<float>(kFrameSeconds), getPosition(), random32);
+    if (showing) director().setNeedsRedraw();
     // Last statement: removal may release this node.
     if (autoRemove_ && !emitter_.active() && emitter_.liveCount() == 0 && getParent()) removeFromParent();
 }

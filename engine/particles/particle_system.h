@@ -49,8 +49,11 @@ public:
 private:
     ParticleSystem() = default;
     void tick();
+    // Holds `texture` (may be null) and lets go of the previous one.
+    void holdTexture(const Texture* texture);
     Emitter emitter_;
     const Texture* texture_ = nullptr;
+    uint64_t textureSerial_ = 0;  // of the picture held (0: none)
     bool autoRemove_ = false;
     bool loaded_ = false;
 };

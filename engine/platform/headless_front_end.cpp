@@ -5,6 +5,7 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/picture_memory.h"
 #include "engine/render/render_canvas.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ public:
         });
         director().audio().setBackend(std::make_unique<NullAudioBackend>());
         eventLog().setTimeSource([] { return director().clockTime(); });
+        tuneAllocatorForPictures();
     }
 
     ~HeadlessFrontEnd() override {
@@ -47,18 +49,31 @@ public:
     Size windowSize() const override { return pixels_; }
     PixelRect viewport() const override { return viewport_; }
     // Exactly one frame of virtual time; nothing is drawn unless a shot asks.
-    void frame() override { director().stepFrame(); }
+    // The frame's work is measured on the wall clock for the statistics only.
+    void frame() override {
+        const double start = monotonicMs();
+        director().stepFrame();
+        director().takeNeedsRedraw();
+        const Scene* scene = director().currentScene();
+        director().stats().record(monotonicMs() - start + shotMs_, scene);
+        shotMs_ = 0;
+    }
     bool running() const override { return !director().hasEnded(); }
 
     bool saveShot(const std::string& path) override {
         const int width = int(pixels_.width), height = int(pixels_.height);
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
+        const double start = monotonicMs();
         canvas_->drawFrame(Rect(float(viewport_.x), float(viewport_.y), float(viewport_.width), float(viewport_.height)));
+        // The drawing counts toward the frame it shows; the PNG file does not.
+        shotMs_ += monotonicMs() - start;
+        director().stats().countDrawn();
         return canvas_->saveToFile(path);
     }
 
 private:
+    double shotMs_ = 0;
     Size pixels_;
     PixelRect viewport_;
     std::vector<std::unique_ptr<HeadlessView>> views_;

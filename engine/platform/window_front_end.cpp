@@ -19,8 +19,10 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/picture_memory.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -94,6 +96,9 @@ public:
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
+        tuneAllocatorForPictures();
+        // The window decodes the next scene's pictures on a worker thread.
+        TextureCache::instance().setWorker(true);
     }
 
     ~WindowFrontEnd() override {
@@ -101,6 +106,7 @@ public:
             if (director().getView() == view.get()) director().setView(nullptr);
         }
         director().setViewFactory(nullptr);
+        TextureCache::instance().setWorker(false);
         // The mixer backend goes before the audio subsystem it plays through.
         director().audio().setBackend(std::make_unique<NullAudioBackend>());
         canvas_.reset();
@@ -121,19 +127,33 @@ public:
     PixelRect viewport() const override { return viewportFor(orientation_, windowSize()); }
 
     void frame() override {
+        const double start = monotonicMs();
         pollEvents();
         director().stepFrame();
         bool presented = false;
-        // While paused the picture stands still; it is only repainted when
-        // the window system lost it (exposed or resized).
-        if (renderer_ && (!director().isPaused() || needsRedraw_)) {
-            renderer_->setDesign(director().getDesignSize());
-            applyViewport();
-            renderer_->clear({0, 0, 0, 255});
-            director().drawFrame(*renderer_);
+        // The picture is drawn and presented only when something changed
+        // (an action, a timer, particles, a transition, input) or the window
+        // system lost it (exposed or resized); while paused it stands still.
+        const bool changed = director().takeNeedsRedraw() && !director().isPaused();
+        if (renderer_) {
+            // Copies of the prepared pictures of the next scene, a few a
+            // frame, so the fade's midpoint does not make them all at once.
+            renderer_->uploadPrepared(kUploadsPerFrame);
+            if (changed || needsRedraw_) {
+                renderer_->setDesign(director().getDesignSize());
+                applyViewport();
+                renderer_->clear({0, 0, 0, 255});
+                director().drawFrame(*renderer_);
+                renderer_->flush();
+                presented = true;
+                needsRedraw_ = false;
+            }
+        }
+        const Scene* scene = director().currentScene();
+        director().stats().record(monotonicMs() - start, scene);
+        if (presented) {
+            director().stats().countDrawn();
             renderer_->present();
-            presented = true;
-            needsRedraw_ = false;
         }
         pace(presented);
     }
@@ -218,7 +238,7 @@ private:
             director().end(1);
             return;
         }
-        renderer_ = std::make_unique<SdlRenderer>(sdl, true);
+        renderer_ = std::make_unique<SdlRenderer>(sdl, true, SdlRenderer::Copies::KeepCopies);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl, &info);
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -293,6 +313,12 @@ private:
     void updateRefreshRate() {
         SDL_DisplayMode mode{};
         refreshRate_ = window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+        // A display that reports 0 Hz (unknown) or another rate than 60 does
+        // not pace the loop: the timer does, alone, so the two never wait
+        // one after the other.
+        const bool displayPaces = refreshRate_ >= 59 && refreshRate_ <= 61;
+        if (renderer_ && vsync_ != displayPaces && SDL_RenderSetVSync(renderer_->sdl(), displayPaces ? 1 : 0) == 0)
+            vsync_ = displayPaces;
     }
 
     void queueTouch(TouchPhase phase, int x, int y) {
@@ -402,7 +428,10 @@ private:
     }
 
     // 60 frames a second: a vsync'd present on a 60 Hz display already
-    // waits for the frame; otherwise sleep until the frame's deadline.
+    // waits for the frame; otherwise (nothing presented, or a display that
+    // does not pace) sleep until the frame's deadline. A frame with nothing
+    // to draw is only the step of the clock, so a still screen costs almost
+    // nothing between its sleeps.
     void pace(bool presented) {
         double interval = director().getAnimationInterval();
         if (interval <= 0) interval = kFrameSeconds;
@@ -431,6 +460,8 @@ private:
     bool background_ = false;
     bool needsRedraw_ = true;
     double deadline_ = 0;
+    // Copies of prepared pictures made per frame.
+    static constexpr int kUploadsPerFrame = 2;
 };
 
 }  // namespace

@@ -37,13 +37,18 @@ void RenderCanvas::visit(Node* root) {
     if (root) Director::drawTree(root, *renderer_);
 }
 
-void RenderCanvas::end() { renderer_->flush(); }
+void RenderCanvas::end() {
+    renderer_->flush();
+    renderer_->releaseCopies();
+}
 
 void RenderCanvas::drawFrame() {
     renderer_->setDesign(director().getDesignSize());
     renderer_->clear({0, 0, 0, 255});
     director().drawFrame(*renderer_);
     renderer_->flush();
+    // The picture is in the canvas now; copies of the pictures are not kept.
+    renderer_->releaseCopies();
 }
 
 void RenderCanvas::drawFrame(const Rect& area) {

@@ -49,7 +49,12 @@ protected:
 // does not own must outlive it.
 class SdlRenderer : public Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer, bool owns = false);
+    // What the renderer does with its copies of pictures: a window keeps
+    // them across frames and lets the texture cache free the decoded pixels
+    // (KeepCopies); an off-screen canvas drops them after every frame, so it
+    // never holds a second copy of every picture (DropAfterFrame).
+    enum class Copies { KeepCopies, DropAfterFrame };
+    explicit SdlRenderer(SDL_Renderer* renderer, bool owns = false, Copies copies = Copies::DropAfterFrame);
     ~SdlRenderer() override;
     void clear(Color4B colour) override;
     void drawQuad(const Texture* texture, const Vec2 corners[4], const float uv[4], Color4B colour,
@@ -57,6 +62,18 @@ public:
     void flush() override;
     void present() override;
     SDL_Renderer* sdl() const { return renderer_; }
+    // Makes copies of up to `count` prepared pictures ahead of their first
+    // drawing; returns how many were made.
+    int uploadPrepared(int count);
+    // Frees every copy made so far (a canvas does so after each frame).
+    void releaseCopies();
+    size_t copies() const { return textures_.size(); }
+    // Copies made since the last call (frame statistics and tests).
+    int takeUploads() {
+        const int n = uploads_;
+        uploads_ = 0;
+        return n;
+    }
     // Drops the SDL textures every live renderer made for a texture serial
     // (called when the texture is freed).
     static void forgetTexture(uint64_t serial);
@@ -71,6 +88,8 @@ private:
     void updateOutputScale();
     SDL_Renderer* renderer_;
     bool owns_;
+    Copies copyMode_;
+    int uploads_ = 0;
     std::unordered_map<uint64_t, SDL_Texture*> textures_;
     SDL_Texture* white_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

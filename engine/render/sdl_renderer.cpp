@@ -22,7 +22,8 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owns) : renderer_(renderer), owns_(owns) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owns, Copies copies)
+    : renderer_(renderer), owns_(owns), copyMode_(copies) {
     liveRenderers().push_back(this);
     vertices_.reserve(4 * 512);
     indices_.reserve(6 * 512);
@@ -79,12 +80,15 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     auto found = textures_.find(texture->serial());
     if (found != textures_.end()) return found->second;
     SDL_Texture* sdlTexture = nullptr;
-    if (texture->surface()) {
-        sdlTexture = SDL_CreateTextureFromSurface(renderer_, texture->surface());
+    TextureCache& cache = TextureCache::instance();
+    if (SDL_Surface* pixels = renderer_ ? cache.pixels(texture) : nullptr) {
+        sdlTexture = SDL_CreateTextureFromSurface(renderer_, pixels);
         if (sdlTexture) SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+        ++uploads_;
     }
     // A failure is kept as null so it is not retried for every quad.
     textures_[texture->serial()] = sdlTexture;
+    if (sdlTexture && copyMode_ == Copies::KeepCopies) cache.pixelsUploaded(texture);
     return sdlTexture;
 }
 
@@ -140,6 +144,24 @@ void SdlRenderer::submitBatch() {
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
+}
+
+int SdlRenderer::uploadPrepared(int count) {
+    if (!renderer_ || count <= 0) return 0;
+    int made = 0;
+    for (const Texture* texture : TextureCache::instance().takeUploads(count)) {
+        if (textures_.count(texture->serial())) continue;
+        textureFor(texture);
+        ++made;
+    }
+    return made;
+}
+
+void SdlRenderer::releaseCopies() {
+    submitBatch();
+    for (auto& entry : textures_)
+        if (entry.second) SDL_DestroyTexture(entry.second);
+    textures_.clear();
 }
 
 void SdlRenderer::flush() {

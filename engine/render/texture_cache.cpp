@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
@@ -139,32 +140,42 @@ PictureFormat pictureDimensions(const std::vector<unsigned char>& bytes, int& wi
     return PictureFormat::Unknown;
 }
 
-TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
-}
+namespace {
 
-const Texture* TextureCache::decode(const std::string& key, const std::vector<unsigned char>& bytes) {
-    if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return nullptr;
+// Why a decode gave nothing; only a refusal for size is reported.
+struct DecodeResult {
+    SDL_Surface* rgba = nullptr;
+    bool refused = false;
+    bool gif = false;  // refused for its format
+    int width = 0, height = 0;
+};
+
+// Decodes encoded bytes into an RGBA32 surface. Touches no shared state, so
+// the worker thread runs it too.
+DecodeResult decodeRgba(const std::vector<unsigned char>& bytes) {
+    DecodeResult result;
+    if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return result;
     // Decoders allocate the whole picture as soon as they have read its
     // header, so the size is checked first, and only formats whose size can
     // be read beforehand are decoded, each by its own loader (the image
     // library's guess of the format could pick one that is not checked).
     int headerWidth = 0, headerHeight = 0;
     const PictureFormat format = pictureDimensions(bytes, headerWidth, headerHeight);
-    if (format == PictureFormat::Unknown || headerWidth <= 0 || headerHeight <= 0) return nullptr;
+    if (format == PictureFormat::Unknown || headerWidth <= 0 || headerHeight <= 0) return result;
     if (tooLarge(headerWidth, headerHeight)) {
-        logRefused(key, headerWidth, headerHeight);
-        return nullptr;
+        result.refused = true;
+        result.width = headerWidth;
+        result.height = headerHeight;
+        return result;
     }
     // The image library's GIF decoder frees memory it never allocated on
     // some crafted files; no picture of the game is a GIF, so none is decoded.
     if (format == PictureFormat::Gif) {
-        eventLog().eventf("log texture %s is a GIF, refused", key.c_str());
-        return nullptr;
+        result.gif = true;
+        return result;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!stream) return nullptr;
+    if (!stream) return result;
     SDL_Surface* loaded = nullptr;
     const DecodeAllocationCap cap;
     switch (format) {
@@ -175,39 +186,165 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
     case PictureFormat::Unknown: break;
     }
     SDL_RWclose(stream);
-    if (!loaded) return nullptr;
+    if (!loaded) return result;
     // Whatever a header said, the decoded picture is bounded too.
     if (tooLarge(loaded->w, loaded->h)) {
-        logRefused(key, loaded->w, loaded->h);
+        result.refused = true;
+        result.width = loaded->w;
+        result.height = loaded->h;
         SDL_FreeSurface(loaded);
-        return nullptr;
+        return result;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    // Most pictures decode straight into RGBA32; only the others are converted.
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        result.rgba = loaded;
+        return result;
+    }
+    result.rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
+    return result;
+}
 
+SDL_Surface* decodeFile(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(path, bytes)) return nullptr;
+    return decodeRgba(bytes).rgba;
+}
+
+// Every live texture by serial, so a holder can let go of a picture that
+// clear() has already freed without touching it.
+std::unordered_map<uint64_t, Texture*>& liveTextures() {
+    static auto* textures = new std::unordered_map<uint64_t, Texture*>();
+    return *textures;
+}
+
+}  // namespace
+
+TextureCache& TextureCache::instance() {
+    // Never destroyed: nodes released during static destruction still let
+    // go of their pictures here.
+    static auto* cache = new TextureCache();
+    return *cache;
+}
+
+TextureCache::~TextureCache() {
+    stopWorker();
+    clear();
+}
+
+void TextureCache::hold(const Texture* texture) {
+    if (texture) ++const_cast<Texture*>(texture)->holders_;
+}
+
+bool TextureCache::unheld_ = false;
+
+void TextureCache::drop(uint64_t serial) {
+    auto found = liveTextures().find(serial);
+    if (found == liveTextures().end() || found->second->holders_ == 0) return;
+    if (--found->second->holders_ == 0) unheld_ = true;
+}
+
+size_t TextureCache::releaseIfUnheld() {
+    if (!unheld_) return 0;
+    return releaseUnused();
+}
+
+void TextureCache::setSurface(Texture& texture, SDL_Surface* surface) {
+    if (texture.surface_) SDL_FreeSurface(texture.surface_);
+    texture.surface_ = surface;
+}
+
+bool TextureCache::withinBudget(const std::string& key, size_t bytes) {
+    if (decodedBytes_ + bytes <= budget_) return true;
+    releaseUnused();
+    if (decodedBytes_ + bytes <= budget_) return true;
+    if (refusedLogged_.insert(key).second)
+        eventLog().eventf("log pictures over budget (%zu MiB): %s refused", budget_ >> 20, key.c_str());
+    return false;
+}
+
+const Texture* TextureCache::adopt(const std::string& key, SDL_Surface* rgba, Texture::Source source) {
     auto texture = std::make_unique<Texture>();
     texture->key_ = key;
     texture->width_ = rgba->w;
     texture->height_ = rgba->h;
     texture->surface_ = rgba;
     texture->serial_ = nextSerial();
-    const Texture* result = texture.get();
+    texture->source_ = source;
+    Texture* result = texture.get();
+    liveTextures()[result->serial_] = result;
+    decodedBytes_ += result->bytes();
+    peakDecodedBytes_ = std::max(peakDecodedBytes_, decodedBytes_);
     textures_[key] = std::move(texture);
+    if (prepared_.count(key)) uploads_.push_back(result);
     return result;
+}
+
+const Texture* TextureCache::decode(const std::string& key, const std::vector<unsigned char>& bytes,
+                                    Texture::Source source) {
+    int width = 0, height = 0;
+    if (pictureDimensions(bytes, width, height) != PictureFormat::Unknown && width > 0 && height > 0 &&
+        !tooLarge(width, height) && !withinBudget(key, size_t(width) * size_t(height) * 4))
+        return nullptr;
+    ++frameDecodes_;
+    DecodeResult decoded = decodeRgba(bytes);
+    if (decoded.refused) logRefused(key, decoded.width, decoded.height);
+    if (decoded.gif) eventLog().eventf("log texture %s is a GIF, refused", key.c_str());
+    if (!decoded.rgba) return nullptr;
+    return adopt(key, decoded.rgba, source);
+}
+
+void TextureCache::freeTexture(std::map<std::string, std::unique_ptr<Texture>>::iterator it) {
+    Texture* texture = it->second.get();
+    decodedBytes_ -= std::min(decodedBytes_, texture->bytes());
+    liveTextures().erase(texture->serial_);
+    uploads_.erase(std::remove(uploads_.begin(), uploads_.end(), texture), uploads_.end());
+    textures_.erase(it);
+}
+
+const Texture* TextureCache::finishJob(const std::string& file) {
+    if (!workerOn_) {
+        queue_.erase(std::remove(queue_.begin(), queue_.end(), file), queue_.end());
+        return nullptr;
+    }
+    SDL_Surface* surface = nullptr;
+    bool have = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.erase(std::remove_if(work_.begin(), work_.end(), [&](const auto& job) { return job.second == file; }),
+                    work_.end());
+        done_.wait(lock, [&] { return busy_ != file; });
+        auto found = finished_.find(file);
+        if (found != finished_.end()) {
+            surface = found->second;
+            have = surface != nullptr;
+            finished_.erase(found);
+        }
+    }
+    if (!have) return nullptr;
+    if (!withinBudget(file, size_t(surface->w) * size_t(surface->h) * 4)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return adopt(file, surface, Texture::Source::File);
 }
 
 const Texture* TextureCache::get(const std::string& file) {
     auto found = textures_.find(file);
     if (found != textures_.end()) return found->second.get();
     if (failed_.count(file)) return nullptr;
+    // A prepared picture the worker has (or is decoding) is taken from it.
+    if (prepared_.count(file))
+        if (const Texture* prepared = finishJob(file)) return prepared;
 
     std::vector<unsigned char> bytes;
     const Texture* texture = nullptr;
-    if (!file.empty() && FileSystem::instance().readAsset(file, bytes)) texture = decode(file, bytes);
+    if (!file.empty() && FileSystem::instance().readAsset(file, bytes))
+        texture = decode(file, bytes, Texture::Source::File);
     if (!texture) {
-        // Remembered so a node drawn every frame does not read the disk every frame.
-        failed_[file] = true;
+        // Remembered so a node drawn every frame does not read the disk
+        // every frame; a picture refused for the budget may come later.
+        if (!refusedLogged_.count(file)) failed_[file] = true;
         eventLog().missing(file);
     }
     return texture;
@@ -217,8 +354,8 @@ const Texture* TextureCache::fromMemory(const std::string& key, const std::vecto
     auto found = textures_.find(key);
     if (found != textures_.end()) return found->second.get();
     if (failed_.count(key)) return nullptr;
-    const Texture* texture = decode(key, bytes);
-    if (!texture) failed_[key] = true;
+    const Texture* texture = decode(key, bytes, Texture::Source::Memory);
+    if (!texture && !refusedLogged_.count(key)) failed_[key] = true;
     return texture;
 }
 
@@ -230,27 +367,218 @@ const Texture* TextureCache::fromPixels(const std::string& key, int width, int h
         logRefused(key, width, height);
         return nullptr;
     }
+    if (!withinBudget(key, size_t(width) * size_t(height) * 4)) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     const auto* source = reinterpret_cast<const unsigned char*>(rgba);
     auto* target = static_cast<unsigned char*>(surface->pixels);
     const size_t rowBytes = size_t(width) * 4;
     for (int y = 0; y < height; ++y) std::memcpy(target + size_t(y) * surface->pitch, source + y * rowBytes, rowBytes);
-
-    auto texture = std::make_unique<Texture>();
-    texture->key_ = key;
-    texture->width_ = width;
-    texture->height_ = height;
-    texture->surface_ = surface;
-    texture->serial_ = nextSerial();
-    const Texture* result = texture.get();
-    textures_[key] = std::move(texture);
-    return result;
+    return adopt(key, surface, Texture::Source::Pixels);
 }
 
 void TextureCache::clear() {
-    textures_.clear();
+    prepare({});
+    takeFinished();
+    for (auto it = textures_.begin(); it != textures_.end();) freeTexture(it++);
     failed_.clear();
+    pinned_.clear();
+    refusedLogged_.clear();
+    uploads_.clear();
+    decodedBytes_ = 0;
+    peakDecodedBytes_ = 0;
+    frameDecodes_ = 0;
+}
+
+void TextureCache::setPinned(const std::vector<std::string>& files) { pinned_ = {files.begin(), files.end()}; }
+
+size_t TextureCache::releaseUnused() {
+    unheld_ = false;
+    size_t freed = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const Texture& texture = *it->second;
+        const bool kept = texture.holders_ > 0 || texture.source_ == Texture::Source::Pixels ||
+                          pinned_.count(it->first) || prepared_.count(it->first);
+        if (kept) {
+            ++it;
+            continue;
+        }
+        freed += texture.bytes();
+        freeTexture(it++);
+    }
+    return freed;
+}
+
+// --- preparation ----------------------------------------------------------------
+
+void TextureCache::prepare(const std::vector<std::string>& files) {
+    prepared_ = {files.begin(), files.end()};
+    queue_.clear();
+    std::vector<std::string> wanted;
+    for (const std::string& file : files)
+        if (!file.empty() && !textures_.count(file) && !failed_.count(file)) wanted.push_back(file);
+    // A preparation also brings the pinned pictures no screen asked for yet
+    // (a loading screen's frame, the activity frame), so their first use
+    // does not decode them either. Names of embedded pictures ("…#…") are
+    // only decoded by their particle file.
+    if (!files.empty())
+        for (const std::string& file : pinned_)
+            if (!prepared_.count(file) && !textures_.count(file) && !failed_.count(file) &&
+                file.find('#') == std::string::npos) {
+                prepared_.insert(file);
+                wanted.push_back(file);
+            }
+    // Decoded but no longer wanted: unused pictures go at the next release.
+    uploads_.erase(std::remove_if(uploads_.begin(), uploads_.end(),
+                                  [this](const Texture* t) { return !prepared_.count(t->key()); }),
+                   uploads_.end());
+    if (!workerOn_) {
+        queue_.assign(wanted.begin(), wanted.end());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    work_.clear();
+    for (const std::string& file : wanted)
+        if (!finished_.count(file) && busy_ != file) work_.emplace_back(FileSystem::instance().assetPath(file), file);
+    wake_.notify_one();
+}
+
+size_t TextureCache::pendingPreparation() const {
+    if (!workerOn_) return queue_.size();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return work_.size() + (busy_.empty() ? 0 : 1) + finished_.size();
+}
+
+void TextureCache::pump() {
+    if (workerOn_) {
+        takeFinished();
+        return;
+    }
+    for (int decoded = 0; decoded < decodesPerFrame_ && !queue_.empty();) {
+        const std::string file = queue_.front();
+        queue_.pop_front();
+        if (textures_.count(file) || failed_.count(file)) continue;
+        std::vector<unsigned char> bytes;
+        if (!FileSystem::instance().readAsset(file, bytes)) continue;  // the scene's own request reports it
+        int width = 0, height = 0;
+        if (pictureDimensions(bytes, width, height) == PictureFormat::Unknown || width <= 0 || height <= 0 ||
+            tooLarge(width, height))
+            continue;
+        // Preparing never refuses anything: beyond the budget it just stops.
+        if (decodedBytes_ + size_t(width) * size_t(height) * 4 > budget_) {
+            queue_.clear();
+            break;
+        }
+        ++decoded;
+        ++frameDecodes_;
+        DecodeResult result = decodeRgba(bytes);
+        if (result.rgba) adopt(file, result.rgba, Texture::Source::File);
+    }
+}
+
+void TextureCache::takeFinished() {
+    std::map<std::string, SDL_Surface*> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished.swap(finished_);
+    }
+    for (auto& [file, surface] : finished) {
+        if (!surface) continue;  // the scene's own request decodes it again and reports why
+        const size_t bytes = size_t(surface->w) * size_t(surface->h) * 4;
+        if (textures_.count(file) || !prepared_.count(file) || decodedBytes_ + bytes > budget_) {
+            SDL_FreeSurface(surface);
+            continue;
+        }
+        adopt(file, surface, Texture::Source::File);
+    }
+}
+
+void TextureCache::setWorker(bool on) {
+    if (on == workerOn_) return;
+    if (!on) {
+        stopWorker();
+        return;
+    }
+    workerOn_ = true;
+    quit_ = false;
+    // What was queued for the calling thread goes to the worker.
+    queue_.clear();
+    thread_ = std::thread([this] { workerLoop(); });
+    prepare(std::vector<std::string>(prepared_.begin(), prepared_.end()));
+}
+
+void TextureCache::stopWorker() {
+    if (!workerOn_) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        work_.clear();
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    workerOn_ = false;
+    takeFinished();
+    // Back to decoding in pump(): whatever is still wanted is queued again.
+    prepare(std::vector<std::string>(prepared_.begin(), prepared_.end()));
+}
+
+void TextureCache::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quit_ || !work_.empty(); });
+        if (quit_) return;
+        const auto [path, file] = work_.front();
+        work_.pop_front();
+        busy_ = file;
+        lock.unlock();
+        SDL_Surface* surface = decodeFile(path);
+        lock.lock();
+        busy_.clear();
+        auto previous = finished_.find(file);
+        if (previous != finished_.end() && previous->second) SDL_FreeSurface(previous->second);
+        finished_[file] = surface;
+        done_.notify_all();
+    }
+}
+
+std::vector<const Texture*> TextureCache::takeUploads(int count) {
+    std::vector<const Texture*> taken;
+    while (count-- > 0 && !uploads_.empty()) {
+        taken.push_back(uploads_.front());
+        uploads_.pop_front();
+    }
+    return taken;
+}
+
+// --- pixels for renderers --------------------------------------------------------
+
+SDL_Surface* TextureCache::pixels(const Texture* texture) {
+    if (!texture) return nullptr;
+    if (texture->surface_ || texture->source_ != Texture::Source::File) return texture->surface_;
+    // Freed after an upload: read back for a renderer without that copy.
+    SDL_Surface* surface = decodeFile(FileSystem::instance().assetPath(texture->key_));
+    if (surface && (surface->w != texture->width_ || surface->h != texture->height_)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    if (surface) {
+        ++frameDecodes_;
+        setSurface(*const_cast<Texture*>(texture), surface);
+    }
+    return texture->surface_;
+}
+
+void TextureCache::pixelsUploaded(const Texture* texture) {
+    if (!texture) return;
+    auto* owned = const_cast<Texture*>(texture);
+    uploads_.erase(std::remove(uploads_.begin(), uploads_.end(), texture), uploads_.end());
+    if (owned->source_ == Texture::Source::File) setSurface(*owned, nullptr);
+}
+
+int TextureCache::takeFrameDecodes() {
+    const int count = frameDecodes_;
+    frameDecodes_ = 0;
+    return count;
 }
 
 }  // namespace engine

@@ -299,9 +299,18 @@ Sprite* Sprite::create(const std::string& file) {
     return sprite;
 }
 
+Sprite::~Sprite() { TextureCache::drop(textureSerial_); }
+
 void Sprite::setTexture(const std::string& file) {
     file_ = file;
-    texture_ = TextureCache::instance().get(file);
+    const Texture* next = TextureCache::instance().get(file);
+    // Held before the old one is let go, so swapping to the same picture
+    // never leaves it unheld. The old one is let go by its serial: the
+    // cache may have been cleared under it.
+    TextureCache::hold(next);
+    TextureCache::drop(textureSerial_);
+    texture_ = next;
+    textureSerial_ = next ? next->serial() : 0;
     setContentSize(texture_ ? Size(float(texture_->width()), float(texture_->height())) : Size(0, 0));
 }
 

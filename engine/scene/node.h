@@ -194,6 +194,7 @@ class Texture;
 class Sprite : public Node {
 public:
     static Sprite* create(const std::string& file);
+    ~Sprite() override;
     NodeKind kind() const override { return NodeKind::Image; }
     // Replaces the picture by file name; content size follows the new one.
     void setTexture(const std::string& file);
@@ -209,6 +210,7 @@ protected:
 private:
     std::string file_;
     const Texture* texture_ = nullptr;
+    uint64_t textureSerial_ = 0;  // of the picture held (0: none)
     bool flipX_ = false;
 };
 

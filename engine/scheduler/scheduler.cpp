@@ -55,7 +55,8 @@ void Scheduler::targetEntered(Node* target, double now) {
     }
 }
 
-void Scheduler::step(double now) {
+int Scheduler::step(double now) {
+    int fired = 0;
     // Work on a snapshot: callbacks may schedule, unschedule or free nodes.
     std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (auto& e : snapshot) {
@@ -70,10 +71,17 @@ void Scheduler::step(double now) {
             e->due += e->interval;
             if (e->due < now - kTimeEpsilon) e->due = now + e->interval;
         }
+        if (!e->quiet) ++fired;
         RefGuard keep(e->target);
         std::function<void()> callback = e->callback;
         callback();
     }
+    return fired;
+}
+
+void Scheduler::setQuiet(const Node* target, const std::string& key) {
+    for (auto& e : entries_)
+        if (e->target == target && e->key == key) e->quiet = true;
 }
 
 }  // namespace engine

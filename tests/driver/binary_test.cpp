@@ -319,4 +319,40 @@ TEST_F(BinaryTest, AFixedOrientationLetterboxesAndTheDumpSaysWhere) {
     }
 }
 
+TEST_F(BinaryTest, StatsPrintOneLineOnStandardErrorAndLeaveTheLogAsItIs) {
+    const ProgramRun plain = run(headless("launch.txt", "plain"), "plain");
+    std::vector<std::string> args = headless("launch.txt", "stats");
+    args.push_back("--stats");
+    const ProgramRun stats = run(args, "stats");
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.out, plain.out) << "the event log does not change";
+    const std::vector<std::string> lines = splitLines(stats.err);
+    ASSERT_EQ(lines.size(), 1u) << stats.err;
+    std::istringstream fields(lines[0]);
+    std::string word, scene;
+    long frames = 0, over = -1;
+    double slowest = -1, rss = -1, pictures = -1;
+    fields >> word;
+    EXPECT_EQ(word, "stats");
+    fields >> word >> frames;
+    EXPECT_EQ(word, "frames");
+    fields >> word >> slowest;
+    EXPECT_EQ(word, "slowest-ms");
+    fields >> word >> scene;
+    EXPECT_EQ(word, "slowest-scene");
+    fields >> word >> over;
+    EXPECT_EQ(word, "over-budget");
+    fields >> word >> rss;
+    EXPECT_EQ(word, "peak-rss-mib");
+    fields >> word >> pictures;
+    EXPECT_EQ(word, "peak-pictures-mib");
+    EXPECT_TRUE(fields.eof() || (fields >> word).fail()) << lines[0];
+    EXPECT_EQ(frames, 46) << "0.5 s, the tap's frame and 0.25 s";
+    EXPECT_GE(slowest, 0);
+    EXPECT_EQ(scene, "LoadingScreen") << "the only scene of the run";
+    EXPECT_GE(over, 0);
+    EXPECT_GT(rss, 1);
+    EXPECT_GT(pictures, 0) << "the loading screen's pictures";
+}
+
 }  // namespace

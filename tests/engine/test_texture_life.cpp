@@ -1,0 +1,309 @@
+// The life of decoded pictures across scene changes (holders, release,
+// pinned set, budget, preparation of the next scene a bounded number a
+// frame) and drawing only when something changed, on the virtual clock.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "desktop/game_runner.h"
+#include "engine/actions/action.h"
+#include "engine/core/files.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/texture.h"
+#include "support/engine_fixture.h"
+#include "support/test_files.h"
+
+using namespace engine;
+
+namespace {
+
+using namespace testsupport;
+
+// A temporary assets directory with pictures "p0.png" … "p9.png" (16×16)
+// and an empty texture cache that decodes on the calling thread.
+class TextureLifeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        previousAssets_ = FileSystem::instance().assetsDirectory();
+        dir_ = ::testing::TempDir() + "texture_life_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        std::filesystem::create_directories(dir_);
+        FileSystem::instance().setAssetsDirectory(dir_);
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(WriteFile(dir_ + name(i), makePng(16, 16)));
+        TextureCache::instance().clear();
+        frames(1);  // the fixture's scene settles
+        TextureCache::instance().takeFrameDecodes();
+    }
+    void TearDown() override {
+        TextureCache& cache = TextureCache::instance();
+        director().reset();
+        cache.setBudget(TextureCache::kDefaultBudgetBytes);
+        cache.setDecodesPerFrame(TextureCache::kDefaultDecodesPerFrame);
+        cache.clear();
+        FileSystem::instance().setAssetsDirectory(previousAssets_);
+        std::filesystem::remove_all(dir_);
+        EngineTest::TearDown();
+    }
+    static std::string name(int i) { return "p" + std::to_string(i) + ".png"; }
+
+    // A scene with one layer showing the pictures.
+    static Scene* sceneShowing(const std::vector<int>& pictures) {
+        Scene* next = Scene::create();
+        Layer* content = Layer::create();
+        next->addChild(content);
+        for (int i : pictures) content->addChild(Sprite::create(name(i)));
+        return next;
+    }
+    // Replaces the running scene through a short fade and lets it finish;
+    // returns the most pictures decoded in any one of those frames.
+    int cutTo(Scene* next) {
+        director().replaceScene(next, 0.2f);
+        int most = 0;
+        for (int i = 0; i < 20; ++i) {
+            frames(1);
+            most = std::max(most, TextureCache::instance().takeFrameDecodes());
+        }
+        EXPECT_FALSE(director().isInTransition());
+        return most;
+    }
+
+    std::string previousAssets_;
+    std::string dir_;
+};
+
+TEST_F(TextureLifeTest, AfterASceneChangeOnlyWhatTheRunningSceneHoldsIsKept) {
+    TextureCache& cache = TextureCache::instance();
+    layer->addChild(Sprite::create(name(0)));
+    Sprite* shared = Sprite::create(name(1));
+    layer->addChild(shared);
+    Sprite* swapped = Sprite::create(name(2));
+    layer->addChild(swapped);
+    swapped->setTexture(name(3));  // p2 is no longer shown by anything
+    frames(1);
+    const uint64_t sharedSerial = shared->texture()->serial();
+    EXPECT_FALSE(cache.contains(name(2))) << "shown by nothing since the swap";
+    ASSERT_TRUE(cache.contains(name(0)) && cache.contains(name(3)));
+
+    Scene* next = sceneShowing({1, 4});
+    cache.takeFrameDecodes();
+    const int decodedAtTheCut = cutTo(next);
+
+    EXPECT_FALSE(cache.contains(name(0))) << "shown only by the old scene";
+    EXPECT_FALSE(cache.contains(name(3))) << "shown only by the old scene";
+    ASSERT_TRUE(cache.contains(name(1)));
+    ASSERT_TRUE(cache.contains(name(4)));
+    EXPECT_EQ(cache.get(name(1))->serial(), sharedSerial) << "a picture both scenes show is not decoded twice";
+    EXPECT_EQ(cache.get(name(1))->holders(), 1);
+    EXPECT_EQ(decodedAtTheCut, 0) << "the new scene was built before the cut";
+    EXPECT_EQ(cache.decodedBytes(), 2u * 16 * 16 * 4);
+}
+
+TEST_F(TextureLifeTest, ReleaseUnusedKeepsHeldPinnedPreparedAndMadePictures) {
+    TextureCache& cache = TextureCache::instance();
+    Sprite* held = Sprite::create(name(0));
+    layer->addChild(held);
+    cache.setPinned({name(1)});
+    ASSERT_NE(cache.get(name(1)), nullptr);
+    cache.prepare({name(2)});
+    cache.pump();
+    ASSERT_TRUE(cache.contains(name(2)));
+    ASSERT_NE(cache.get(name(3)), nullptr);  // asked for, then shown by nothing
+    const uint32_t pixel = 0xff0000ffu;
+    ASSERT_NE(cache.fromPixels("made", 1, 1, &pixel), nullptr);
+
+    EXPECT_EQ(cache.releaseUnused(), size_t(16 * 16 * 4));
+    EXPECT_FALSE(cache.contains(name(3)));
+    for (const std::string& kept : {name(0), name(1), name(2), std::string("made")})
+        EXPECT_TRUE(cache.contains(kept)) << kept;
+
+    // Once its node goes, a held picture goes at the end of that frame.
+    held->removeFromParent();
+    EXPECT_TRUE(cache.contains(name(0)));
+    frames(1);
+    EXPECT_FALSE(cache.contains(name(0)));
+    EXPECT_EQ(cache.releaseUnused(), 0u);
+}
+
+TEST_F(TextureLifeTest, ColdPicturesOfTheNextSceneAreDecodedAheadWithinTheFrameBudget) {
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodesPerFrame(2);
+    const std::vector<int> next = {0, 1, 2, 3, 4, 5, 6};
+    std::vector<std::string> names;
+    for (int i : next) names.push_back(name(i));
+    // Asked when a scene becomes the running one: here the stage, when the
+    // fade to it ends.
+    Scene* stage = sceneShowing({});
+    director().setNextScenePictures([&](Scene* running) {
+        return running == stage ? names : std::vector<std::string>();
+    });
+    director().replaceScene(stage, 0.2f);
+
+    int most = 0, total = 0;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        const int decoded = cache.takeFrameDecodes();
+        most = std::max(most, decoded);
+        total += decoded;
+    }
+    EXPECT_LE(most, 2) << "no frame decodes more than the per-frame budget";
+    EXPECT_EQ(total, int(next.size()));
+    EXPECT_EQ(cache.pendingPreparation(), 0u);
+
+    // Building the next scene and cutting to it decodes nothing more.
+    Scene* following = sceneShowing(next);
+    EXPECT_EQ(cache.takeFrameDecodes(), 0);
+    EXPECT_EQ(cutTo(following), 0);
+    for (int i : next) EXPECT_TRUE(cache.contains(name(i))) << name(i);
+}
+
+TEST_F(TextureLifeTest, APreparedPictureAskedForEarlyIsDecodedOnceAndMissingOnesAreReportedByTheScene) {
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodesPerFrame(1);
+    cache.prepare({name(0), name(1), "absent.png"});
+    // Asked for before its turn: decoded now, and not again by the preparation.
+    const Texture* early = cache.get(name(1));
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(cache.takeFrameDecodes(), 1);
+    for (int i = 0; i < 5; ++i) cache.pump();
+    EXPECT_EQ(cache.takeFrameDecodes(), 1) << "only p0 was left to decode";
+    EXPECT_EQ(cache.get(name(1)), early);
+    // Preparing logs nothing; the missing file is reported when a node asks.
+    EXPECT_FALSE(logHas("missing"));
+    layer->addChild(Sprite::create("absent.png"));
+    EXPECT_EQ(logCount("missing absent.png"), 1);
+}
+
+TEST_F(TextureLifeTest, PicturesBeyondTheBudgetAreRefusedWithOneLogLineUntilMemoryIsFreed) {
+    TextureCache& cache = TextureCache::instance();
+    const size_t picture = 16 * 16 * 4;
+    cache.setBudget(2 * picture);
+    Sprite* first = Sprite::create(name(0));
+    layer->addChild(first);
+    ASSERT_NE(cache.get(name(1)), nullptr);  // asked for, shown by nothing
+    Sprite* second = Sprite::create(name(2));
+    layer->addChild(second);
+    EXPECT_NE(second->texture(), nullptr) << "the unused picture made room";
+    EXPECT_FALSE(cache.contains(name(1)));
+
+    // Everything in use: the next one is refused, once in the log, and the
+    // node that asked stays valid with nothing to show.
+    Sprite* refused = Sprite::create(name(3));
+    layer->addChild(refused);
+    EXPECT_EQ(refused->texture(), nullptr);
+    EXPECT_EQ(refused->getContentSize().width, 0);
+    Sprite::create(name(3));
+    EXPECT_EQ(logCount("over budget"), 1);
+    EXPECT_LE(cache.decodedBytes(), 2 * picture);
+
+    // Once a picture is let go, the refused one can come.
+    first->removeFromParent();
+    frames(1);
+    refused->setTexture(name(3));
+    EXPECT_NE(refused->texture(), nullptr);
+    EXPECT_LE(cache.peakDecodedBytes(), 2 * picture);
+}
+
+// --- drawing only when something changed ----------------------------------------
+
+TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesStartItAgain) {
+    Director& d = director();
+    Sprite* sprite = Sprite::create(name(0));
+    layer->addChild(sprite);
+    // Frames that would be drawn over `count` frames.
+    auto drawnOver = [&](int count) {
+        int drawn = 0;
+        for (int i = 0; i < count; ++i) {
+            frames(1);
+            drawn += d.takeNeedsRedraw();
+        }
+        return drawn;
+    };
+    drawnOver(2);
+    EXPECT_EQ(drawnOver(30), 0) << "nothing runs";
+
+    sprite->runAction(MoveBy::create(0.5f, {10, 0}));
+    EXPECT_EQ(drawnOver(30), 30);
+    drawnOver(2);  // the frame it ends in
+    EXPECT_EQ(drawnOver(30), 0) << "the last action ended";
+
+    InputEvent tap;
+    tap.kind = InputEvent::Kind::Touch;
+    tap.phase = TouchPhase::Began;
+    d.queueInput(tap);
+    EXPECT_EQ(drawnOver(1), 1);
+    EXPECT_EQ(drawnOver(10), 0);
+
+    sprite->scheduleOnce([] {}, "later", 0.25f);
+    EXPECT_EQ(drawnOver(30), 1) << "the frame the timer fired in";
+
+    // A particle burst keeps drawing while particles live, then stops.
+    Entries entries = {{"maxParticles", real(10)},        {"particleLifespan", real(0.2)},
+                       {"duration", real(0.1)},           {"speed", real(0)},
+                       {"startParticleSize", real(4)},    {"finishParticleSize", real(4)},
+                       {"textureFileName", text(name(1))}};
+    ASSERT_TRUE(WriteFile(dir_ + "burst.plist", bytesOf(plistText(entries))));
+    layer->addChild(ParticleSystem::create("burst.plist"));
+    const int whileAlive = drawnOver(30);
+    EXPECT_GE(whileAlive, 12);
+    EXPECT_LT(whileAlive, 30);
+    EXPECT_EQ(drawnOver(30), 0) << "a stopped effect with no particle left";
+}
+
+TEST_F(TextureLifeTest, ARepeatingAnimationKeepsItsFramesWhileItRuns) {
+    TextureCache& cache = TextureCache::instance();
+    Sprite* flame = Sprite::create(name(0));
+    layer->addChild(flame);
+    flame->runAction(RepeatForever::create(Animate::create({name(1), name(2), name(3)}, 0.1f)));
+    frames(20);  // one pass and more
+    cache.takeFrameDecodes();
+    frames(60);
+    EXPECT_EQ(cache.takeFrameDecodes(), 0) << "later passes decode nothing";
+    EXPECT_FALSE(cache.contains(name(0))) << "the first picture is shown by nothing";
+    flame->stopAllActions();
+    frames(1);
+    EXPECT_EQ(int(cache.contains(name(1))) + int(cache.contains(name(2))) + int(cache.contains(name(3))), 1)
+        << "only the frame on show stays";
+}
+
+using StatsLineTest = EngineTest;
+
+TEST_F(StatsLineTest, NamesTheSlowestFrameItsSceneAndTheFramesOverBudget) {
+    FrameStats stats;
+    stats.record(3.0, nullptr);
+    stats.record(20.5, scene);    // the fixture's scene, named after its layer
+    stats.record(16.7, nullptr);  // exactly the budget is within it
+    stats.record(17.0, nullptr);
+    EXPECT_EQ(desktop::StatsLine(stats, 80.25, size_t(19) << 20),
+              "stats frames 4 slowest-ms 20.50 slowest-scene Layer over-budget 2 peak-rss-mib 80.2 "
+              "peak-pictures-mib 19.0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextureLifeTest, TheWorkerHandsOverWhatItDecodedOrWhatIsAskedForBeforeItGotThere) {
+    TextureCache& cache = TextureCache::instance();
+    cache.setWorker(true);
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) names.push_back(name(i));
+    cache.prepare(names);
+    // Asked for at once, whatever the worker has reached: each comes whole,
+    // once; the rest are taken in by the frames.
+    const Texture* early = cache.get(name(9));
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->width(), 16);
+    for (int i = 0; i < 10 && cache.pendingPreparation() > 0; ++i) cache.get(name(i));
+    frames(1);
+    EXPECT_EQ(cache.pendingPreparation(), 0u);
+    for (const std::string& file : names) {
+        ASSERT_TRUE(cache.contains(file)) << file;
+        EXPECT_NE(cache.pixels(cache.get(file)), nullptr);
+    }
+    EXPECT_EQ(cache.get(name(9)), early);
+    cache.setWorker(false);
+    EXPECT_FALSE(logHas("missing"));
+}
+
+}  // namespace
