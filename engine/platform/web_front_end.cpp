@@ -31,6 +31,8 @@ constexpr double kFastSliceMs = 40.0;
 // After a long stall (a hidden page, a debugger) the clock does not try to
 // catch up with more than this many frames at once.
 constexpr int kMaxCatchUpFrames = 4;
+// Prepared pictures copied into WebGL textures per drawn frame.
+constexpr int kUploadsPerFrame = 2;
 
 class CanvasView : public View {
 public:
@@ -87,10 +89,15 @@ public:
 
     void draw() {
         if (!renderer_) return;
-        // While paused the picture stands still: it is drawn once more (the
-        // state at the moment of pausing) and then only when the page lost it.
+        // Copies of the prepared pictures of the next scene, a few a frame,
+        // so the fade's midpoint does not make them all at once.
+        renderer_->uploadPrepared(kUploadsPerFrame);
+        // Drawn only when something changed since the last drawing (the
+        // flag gathers every frame run since) or the page lost the picture;
+        // while paused it is drawn once more, the state at the pause.
+        const bool changed = director().takeNeedsRedraw();
         const bool paused = director().isPaused();
-        if (paused && pausedDrawn_ && !needsRedraw_) return;
+        if (!needsRedraw_ && (paused ? pausedDrawn_ : !changed)) return;
         renderer_->setDesign(director().getDesignSize());
         renderer_->clear({0, 0, 0, 255});
         director().drawFrame(*renderer_);
@@ -139,7 +146,7 @@ private:
                 failed_ = true;
                 director().end(1);
             } else {
-                renderer_ = std::make_unique<SdlRenderer>(sdl, true);
+                renderer_ = std::make_unique<SdlRenderer>(sdl, true, SdlRenderer::Copies::KeepCopies);
             }
         }
         views_.push_back(std::make_unique<CanvasView>(name, pixels_));
