@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "bridge/bridge_class.h"
 #include "engine/app/director.h"
+#include "engine/render/texture.h"
 #include "screens/loading_screen.h"
 
 using engine::director;
@@ -45,5 +46,7 @@ void callBackOnKeyBack() {
         director().replaceScene(LoadingScreen::createScene(20, true), 1.0f);
     }
 }
+
+void callOnLowMemory() { engine::TextureCache::instance().releaseForLowMemory(); }
 
 }  // namespace entry

@@ -22,6 +22,7 @@ void callCheckRewardedVideoAdStatus();
 void callSetRewardedVideoClosed(bool closed);
 void callSetRewardedVideoCompleted(bool completed);
 void callBackOnKeyBack();
+void callOnLowMemory();
 
 }  // namespace entry
 
@@ -41,7 +42,11 @@ void callBackOnKeyBack();
     X(callBackOnKeyBack,                                                                                         \
       "by `keyBackPopupAction`: -1 (the title screen) ends the app with exit status 0, 0 opens the title "      \
       "screen, any other value the level screen with an interstitial, each through a loading screen",            \
-      "when the player confirmed the exit dialog")
+      "when the player confirmed the exit dialog")                                                             \
+    X(callOnLowMemory,                                                                                           \
+      "releases every picture nothing on the screen shows (the next screen's preparation and the pinned "       \
+      "pictures included; they are decoded again when needed) and logs `low memory: N KiB of pictures released`", \
+      "when the system is low on memory (the activity's `onTrimMemory`)")
 
 struct EntryPoint {
     const char* name;

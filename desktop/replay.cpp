@@ -33,6 +33,7 @@ void callHost(const Command& c) {
     case HostEntry::SetRewardedVideoClosed: entry::callSetRewardedVideoClosed(c.hostArg != 0); break;
     case HostEntry::SetRewardedVideoCompleted: entry::callSetRewardedVideoCompleted(c.hostArg != 0); break;
     case HostEntry::BackOnKeyBack: entry::callBackOnKeyBack(); break;
+    case HostEntry::OnLowMemory: entry::callOnLowMemory(); break;
     }
 }
 

@@ -87,6 +87,7 @@ const HostEntryName kHostEntries[] = {
     {"callSetRewardedVideoClosed", HostEntry::SetRewardedVideoClosed, HostEntryName::Bool},
     {"callSetRewardedVideoCompleted", HostEntry::SetRewardedVideoCompleted, HostEntryName::Bool},
     {"callBackOnKeyBack", HostEntry::BackOnKeyBack, HostEntryName::None},
+    {"callOnLowMemory", HostEntry::OnLowMemory, HostEntryName::None},
 };
 
 bool parseHost(const std::vector<Word>& words, Command& out, std::string& error) {

@@ -37,6 +37,7 @@ enum class HostEntry {
     SetRewardedVideoClosed,     // bool argument
     SetRewardedVideoCompleted,  // bool argument
     BackOnKeyBack,
+    OnLowMemory,
 };
 
 struct Command {

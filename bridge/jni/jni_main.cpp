@@ -104,6 +104,10 @@ JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callBackOnKeyBack)(JNIEnv*, jclass) {
     joyjni::runOnGameThread(backOnKeyBack);
 }
 
+JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callOnLowMemory)(JNIEnv*, jclass) {
+    joyjni::runOnGameThread(entry::callOnLowMemory);
+}
+
 }  // extern "C"
 
 // Every row of the entry-point list has an export of the matching JNI type

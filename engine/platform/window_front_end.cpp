@@ -418,6 +418,11 @@ private:
             case SDL_APP_WILLENTERFOREGROUND:
                 enterForeground();
                 break;
+            case SDL_APP_LOWMEMORY:
+                // The system's low-memory warning (Android and iOS send it):
+                // every picture the screen does not show goes.
+                TextureCache::instance().releaseForLowMemory();
+                break;
             case SDL_QUIT:
                 director().end(0);
                 break;

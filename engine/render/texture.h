@@ -100,9 +100,13 @@ public:
     bool isPinned(const std::string& file) const { return pinned_.count(file) != 0; }
     // Drops every decoded picture (and every renderer's copy of it) that no
     // node, particle system, pending preparation or pinned set holds.
-    // Returns the bytes of decoded pixels freed. Called at every scene change
-    // and by a low-memory warning.
+    // Returns the bytes of decoded pixels freed. Called at every scene change.
     size_t releaseUnused();
+    // What a warning that the system is low on memory releases: the
+    // preparation of the next scene is given up and every picture nothing
+    // shows goes, pinned ones included (they come back when next shown).
+    // Logs "low memory: N KiB of pictures released"; returns the bytes freed.
+    size_t releaseForLowMemory();
     // releaseUnused() if a picture lost its last holder since the last call
     // (the director calls it at the end of every frame); the bytes freed.
     size_t releaseIfUnheld();
@@ -153,6 +157,7 @@ private:
     const Texture* decode(const std::string& key, const std::vector<unsigned char>& bytes, Texture::Source source);
     const Texture* adopt(const std::string& key, SDL_Surface* rgba, Texture::Source source);
     bool withinBudget(const std::string& key, size_t bytes);
+    size_t release(bool keepPinned);
     void freeTexture(std::map<std::string, std::unique_ptr<Texture>>::iterator it);
     void setSurface(Texture& texture, SDL_Surface* surface);
     const Texture* finishJob(const std::string& file);

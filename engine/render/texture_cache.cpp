@@ -392,13 +392,24 @@ void TextureCache::clear() {
 
 void TextureCache::setPinned(const std::vector<std::string>& files) { pinned_ = {files.begin(), files.end()}; }
 
-size_t TextureCache::releaseUnused() {
+size_t TextureCache::releaseUnused() { return release(true); }
+
+size_t TextureCache::releaseForLowMemory() {
+    // The next screen decodes what it asks for when it is built, and a
+    // pinned picture comes back (and stays) the next time it is shown.
+    prepare({});
+    const size_t freed = release(false);
+    eventLog().eventf("log low memory: %zu KiB of pictures released", freed / 1024);
+    return freed;
+}
+
+size_t TextureCache::release(bool keepPinned) {
     unheld_ = false;
     size_t freed = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         const Texture& texture = *it->second;
         const bool kept = texture.holders_ > 0 || texture.source_ == Texture::Source::Pixels ||
-                          pinned_.count(it->first) || prepared_.count(it->first);
+                          (keepPinned && pinned_.count(it->first)) || prepared_.count(it->first);
         if (kept) {
             ++it;
             continue;

@@ -355,4 +355,38 @@ TEST_F(BinaryTest, StatsPrintOneLineOnStandardErrorAndLeaveTheLogAsItIs) {
     EXPECT_GT(pictures, 0) << "the loading screen's pictures";
 }
 
+// Low-memory warnings all through the playthrough: every scene still comes
+// in the same order at the same time, each warning says what it released.
+TEST_F(BinaryTest, LowMemoryWarningsDoNotChangeThePlaythrough) {
+    std::string plain, warned;
+    int lineNumber = 0;
+    for (const std::string& line : splitLines(slurp(fs::path(JOYFUL_SOURCE_DIR) / "desktop/playthrough/landscape.txt"))) {
+        if (line.rfind("shot ", 0) == 0) continue;
+        plain += line + "\n";
+        warned += line + "\n";
+        if (++lineNumber % 7 == 0) warned += "host callOnLowMemory\n";
+    }
+    std::ofstream(dir_ / "plain.txt") << plain;
+    std::ofstream(dir_ / "warned.txt") << warned;
+    const auto scenes = [](const ProgramRun& r) {
+        std::vector<std::string> out;
+        for (const std::string& line : r.lines)
+            if (line.find(" scene ") != std::string::npos) out.push_back(line);
+        return out;
+    };
+    const auto args = [this](const std::string& script) {
+        return std::vector<std::string>{"--headless", "--seed", "3", "--assets", JOYFUL_TEST_ASSETS, "--data-dir",
+                                        (dir_ / (script + "-data")).string(), "--script", (dir_ / script).string()};
+    };
+    const ProgramRun a = run(args("plain.txt"), "plain");
+    const ProgramRun b = run(args("warned.txt"), "warned");
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_GT(scenes(a).size(), 20u);
+    EXPECT_EQ(scenes(b), scenes(a));
+    int warnings = 0;
+    for (const std::string& line : b.lines) warnings += line.find(" log low memory: ") != std::string::npos;
+    EXPECT_EQ(warnings, lineNumber / 7);
+}
+
 }  // namespace

@@ -116,6 +116,7 @@ TEST(ScriptLine, HostEntryPointsAndTheirArguments) {
         {"host callSetRewardedVideoCompleted 0", HostEntry::SetRewardedVideoCompleted, 0},
         {"host callSetRewardedVideoClosed true", HostEntry::SetRewardedVideoClosed, 1},
         {"host callBackOnKeyBack", HostEntry::BackOnKeyBack, 0},
+        {"host callOnLowMemory", HostEntry::OnLowMemory, 0},
     };
     for (const HostCase& c : cases) {
         SCOPED_TRACE(c.line);

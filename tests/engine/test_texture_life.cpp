@@ -7,6 +7,7 @@
 
 #include "desktop/game_runner.h"
 #include "engine/actions/action.h"
+#include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/texture.h"
@@ -123,6 +124,42 @@ TEST_F(TextureLifeTest, ReleaseUnusedKeepsHeldPinnedPreparedAndMadePictures) {
     frames(1);
     EXPECT_FALSE(cache.contains(name(0)));
     EXPECT_EQ(cache.releaseUnused(), 0u);
+}
+
+// A low-memory warning gives back more than a scene change: the preparation
+// and the pinned pictures nothing shows go too, and come back when shown.
+TEST_F(TextureLifeTest, LowMemoryReleasesPreparedAndPinnedPicturesButNotShownOnes) {
+    TextureCache& cache = TextureCache::instance();
+    Sprite* held = Sprite::create(name(0));
+    layer->addChild(held);
+    cache.setPinned({name(1), name(4)});
+    ASSERT_NE(cache.get(name(1)), nullptr);
+    ASSERT_NE(cache.get(name(4)), nullptr);
+    Sprite* pinnedAndShown = Sprite::create(name(4));
+    layer->addChild(pinnedAndShown);
+    cache.prepare({name(2)});
+    cache.pump();
+    ASSERT_TRUE(cache.contains(name(2)));
+    eventLog().setCapture(true);
+    eventLog().clearCaptured();
+
+    EXPECT_EQ(cache.releaseForLowMemory(), size_t(2 * 16 * 16 * 4));
+    EXPECT_FALSE(cache.contains(name(1))) << "pinned, shown by nothing";
+    EXPECT_FALSE(cache.contains(name(2))) << "prepared";
+    EXPECT_TRUE(cache.contains(name(0))) << "shown";
+    EXPECT_TRUE(cache.contains(name(4))) << "pinned and shown";
+    EXPECT_EQ(cache.pendingPreparation(), 0u) << "the preparation is given up, not decoded again";
+    ASSERT_EQ(eventLog().captured().size(), 1u);
+    EXPECT_NE(eventLog().captured()[0].find("low memory: 2 KiB of pictures released"), std::string::npos)
+        << eventLog().captured()[0];
+    eventLog().setCapture(false);
+
+    frames(2);
+    EXPECT_FALSE(cache.contains(name(2)));
+    ASSERT_NE(cache.get(name(1)), nullptr) << "a pinned picture comes back when asked for";
+    EXPECT_TRUE(cache.isPinned(name(1)));
+    EXPECT_EQ(cache.releaseUnused(), 0u) << "and stays pinned";
+    EXPECT_TRUE(cache.contains(name(1)));
 }
 
 TEST_F(TextureLifeTest, ColdPicturesOfTheNextSceneAreDecodedAheadWithinTheFrameBudget) {

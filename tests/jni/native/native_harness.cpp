@@ -14,6 +14,7 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
 
@@ -128,6 +129,14 @@ JNIEXPORT void JNICALL HARNESS(callEveryHostMethod)(JNIEnv*, jclass) {
 
 JNIEXPORT jboolean JNICALL HARNESS(hasEnded)(JNIEnv*, jclass) {
     return director().hasEnded() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jlong JNICALL HARNESS(decodedPictureBytes)(JNIEnv*, jclass) {
+    return jlong(engine::TextureCache::instance().decodedBytes());
+}
+
+JNIEXPORT jint JNICALL HARNESS(pictureCount)(JNIEnv*, jclass) {
+    return jint(engine::TextureCache::instance().size());
 }
 
 JNIEXPORT void JNICALL HARNESS(bindGameThread)(JNIEnv*, jclass) { joyjni::bindGameThread(); }

@@ -1,13 +1,15 @@
 package android.app;
 
+import android.content.ComponentCallbacks2;
 import android.content.pm.PackageManager;
 import android.content.res.AssetManager;
 import android.os.Bundle;
 import java.io.File;
 
-public class Activity {
+public class Activity implements ComponentCallbacks2 {
     protected void onCreate(Bundle savedInstanceState) {}
 
+    @Override
     public void onTrimMemory(int level) {}
 
     public AssetManager getAssets() {

@@ -66,8 +66,10 @@ public abstract class HostActivity extends SDLActivity {
     @Override
     public void onTrimMemory(int level) {
         super.onTrimMemory(level);
-        // The game's memory-release entry point is called from here once the
-        // library exports it (see "Low memory" in docs/android.md).
+        // From "running low" on (and whenever the game is hidden), the game
+        // gives back every picture its screen does not show; a moderate
+        // warning while it runs keeps what the next screen was prepared with.
+        if (level >= TRIM_MEMORY_RUNNING_LOW) callOnLowMemory();
     }
 
     /** Changes with every install or update of the app. */
@@ -156,4 +158,6 @@ public abstract class HostActivity extends SDLActivity {
     public static native void callSetRewardedVideoCompleted(boolean completed);
 
     public static native void callBackOnKeyBack();
+
+    public static native void callOnLowMemory();
 }
