@@ -1,34 +1,9 @@
 // libFuzzer entry: key-value store files (see store_input.h), kept in a
-// private directory, in memory when the system offers one (flushes sync),
-// removed when the run ends.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
+// private scratch folder.
+#include "fuzz/scratch_directory.h"
 #include "fuzz/store_input.h"
 
-namespace {
-
-// Never destroyed, so the removal at exit can still read it.
-const std::string* gDirectory = nullptr;
-
-void removeDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(*gDirectory, ignored);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!gDirectory) {
-        std::error_code ec;
-        std::string base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
-        gDirectory = new std::string(base + "/joyful_fuzz_store_" + std::to_string(getpid()) + "/");
-        std::filesystem::create_directories(*gDirectory, ec);
-        std::atexit(removeDirectory);
-    }
-    fuzzing::store::checkInput(data, size, *gDirectory);
+    fuzzing::store::checkInput(data, size, fuzzing::ScratchDirectory("store"));
     return 0;
 }
