@@ -2,7 +2,6 @@
 // with a script, reading the event log it writes and its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,37 +11,15 @@
 #include <sstream>
 
 #include "driver/json_reader.h"
+#include "support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines;  // of `out`
-};
-
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::ProgramRun;
+using testsupport::Slurp;
+using testsupport::SplitLines;
 
 class BinaryTest : public ::testing::Test {
 protected:
@@ -58,17 +35,7 @@ protected:
     // `environment` goes before the program, as words for env(1).
     ProgramRun run(const std::vector<std::string>& args, const std::string& tag = "run",
                    const std::string& environment = "") {
-        std::string command = (environment.empty() ? "" : "env " + environment + " ") + quoted(JOYFUL_BINARY);
-        for (const std::string& a : args) command += " " + quoted(a);
-        const fs::path out = dir_ / (tag + ".out"), err = dir_ / (tag + ".err");
-        command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
-        ProgramRun r;
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        r.lines = splitLines(r.out);
-        return r;
+        return testsupport::RunProgram({JOYFUL_BINARY, args, dir_, tag, environment, 0});
     }
 
     std::vector<std::string> headless(const std::string& fixture, const std::string& tag) {
@@ -146,7 +113,7 @@ TEST_F(BinaryTest, HeadlessScriptLogsTheFirstSceneAndParsableDumps) {
     const ProgramRun again = run(args, "b");
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(again.out.empty());
-    EXPECT_EQ(slurp(logFile), r.out);
+    EXPECT_EQ(Slurp(logFile), r.out);
 }
 
 TEST_F(BinaryTest, AnUnreadableScriptLineStopsBeforeTheGameStarts) {
@@ -189,7 +156,7 @@ TEST_F(BinaryTest, TheGalleryPlaysBothOrientationsFromAFreshStart) {
     std::vector<std::string> scenes[2];
     const char* orientations[2] = {"landscape", "portrait"};
     for (int o = 0; o < 2; ++o) {
-        for (const std::string& line : splitLines(slurp(shots / orientations[o] / "events.log"))) {
+        for (const std::string& line : SplitLines(Slurp(shots / orientations[o] / "events.log"))) {
             LogLine m;
             if (splitLogLine(line, m) && m.event == "scene") scenes[o].push_back(m.rest);
         }
@@ -220,7 +187,7 @@ TEST_F(BinaryTest, BadOptionsExitTwoWithAMessage) {
 
 std::vector<std::string> nonEmptyLines(const std::string& text) {
     std::vector<std::string> lines;
-    for (const std::string& line : splitLines(text))
+    for (const std::string& line : SplitLines(text))
         if (!line.empty()) lines.push_back(line);
     return lines;
 }
@@ -326,7 +293,7 @@ TEST_F(BinaryTest, StatsPrintOneLineOnStandardErrorAndLeaveTheLogAsItIs) {
     const ProgramRun stats = run(args, "stats");
     ASSERT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out, plain.out) << "the event log does not change";
-    const std::vector<std::string> lines = splitLines(stats.err);
+    const std::vector<std::string> lines = SplitLines(stats.err);
     ASSERT_EQ(lines.size(), 1u) << stats.err;
     std::istringstream fields(lines[0]);
     std::string word, scene;
@@ -360,7 +327,7 @@ TEST_F(BinaryTest, StatsPrintOneLineOnStandardErrorAndLeaveTheLogAsItIs) {
 TEST_F(BinaryTest, LowMemoryWarningsDoNotChangeThePlaythrough) {
     std::string plain, warned;
     int lineNumber = 0;
-    for (const std::string& line : splitLines(slurp(fs::path(JOYFUL_SOURCE_DIR) / "desktop/playthrough/landscape.txt"))) {
+    for (const std::string& line : SplitLines(Slurp(fs::path(JOYFUL_SOURCE_DIR) / "desktop/playthrough/landscape.txt"))) {
         if (line.rfind("shot ", 0) == 0) continue;
         plain += line + "\n";
         warned += line + "\n";

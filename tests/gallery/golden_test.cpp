@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "engine/render/render_canvas.h"
 #include "engine/scene/node.h"
 #include "support/headless_game.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -138,30 +138,11 @@ TEST_F(GoldenToleranceTest, AMovedNodeOrAChangedTintFailsARoundingShiftPasses) {
 
 // --- the program ----------------------------------------------------------------
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testsupport::ProgramRun;
+using testsupport::Slurp;
 
 ProgramRun runProgram(const std::vector<std::string>& args, const fs::path& dir) {
-    std::string command = quoted(JOYFUL_BINARY);
-    for (const std::string& a : args) command += " " + quoted(a);
-    const fs::path out = dir / "run.out";
-    command += " </dev/null >" + quoted(out.string()) + " 2>&1";
-    ProgramRun r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(out);
-    std::ostringstream text;
-    text << in.rdbuf();
-    r.out = text.str();
-    return r;
+    return testsupport::RunProgram({JOYFUL_BINARY, args, dir, "run", "", 0});
 }
 
 bool hasLine(const std::string& text, const std::string& start) {
@@ -169,13 +150,6 @@ bool hasLine(const std::string& text, const std::string& start) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind(start, 0) == 0) return true;
     return false;
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
 }
 
 class GalleryTest : public ::testing::Test {
@@ -200,7 +174,7 @@ TEST_F(GalleryTest, TwoRunsGiveByteIdenticalPictures) {
     for (const auto& entry : fs::recursive_directory_iterator(dir_ / "a")) {
         if (entry.path().extension() != ".png") continue;
         const fs::path twin = dir_ / "b" / fs::relative(entry.path(), dir_ / "a");
-        EXPECT_EQ(slurp(entry.path()), slurp(twin)) << twin;
+        EXPECT_EQ(Slurp(entry.path()), Slurp(twin)) << twin;
         ++compared;
     }
     EXPECT_GT(compared, 60);
@@ -233,7 +207,7 @@ TEST_F(GalleryTest, ASwappedPictureAndMissingGoldensFailTheComparison) {
     EXPECT_TRUE(fs::exists(shots / "diff" / "portrait" / "03-doli-start.png"));
     EXPECT_FALSE(fs::exists(shots / "diff" / "portrait" / "01-title-start.png"));
 
-    const std::string page = slurp(shots / "index.html");
+    const std::string page = Slurp(shots / "index.html");
     const size_t changed = page.find("differs portrait/03-doli-start");
     const size_t unchanged = page.find("<h2>Unchanged</h2>");
     ASSERT_NE(changed, std::string::npos);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,28 +15,14 @@
 #include <vector>
 
 #include "support/headless_game.h"
+#include "support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramResult {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using ProgramResult = testsupport::ProgramRun;
+using testsupport::Slurp;
 
 class HostileDriverTest : public ::testing::Test {
 protected:
@@ -50,16 +35,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     ProgramResult run(const std::vector<std::string>& args) {
-        std::string command = "timeout 120 " + quoted(JOYFUL_BINARY);
-        for (const std::string& a : args) command += " " + quoted(a);
-        const fs::path out = dir / "run.out", err = dir / "run.err";
-        command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
-        const int raw = std::system(command.c_str());
-        ProgramResult r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
+        testsupport::ProgramCall call{JOYFUL_BINARY, args, dir, "run", "", 0};
+        call.timeoutSeconds = 120;  // a hang fails the test instead of the whole run
+        return testsupport::RunProgram(call);
     }
     std::string script(const std::string& text) {
         const std::string path = (dir / "script.txt").string();
