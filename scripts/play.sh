@@ -22,5 +22,7 @@ fi
 shots="$root/build/play/screenshots"
 mkdir -p "$shots"
 echo "No display: playing the demo headless, screenshots in $shots"
-exec "$game" --headless --demo --demo-shots "$shots" --data-dir "$root/build/play/data" \
+# The pictures show the game as the window does: the portrait design, whole
+# (options given to play.sh come later and win).
+exec "$game" --headless --demo --window 768x1024 --demo-shots "$shots" --data-dir "$root/build/play/data" \
   --log "$root/build/play/demo.log" "$@"
