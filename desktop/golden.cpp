@@ -14,17 +14,17 @@
 
 #include "desktop/html.h"
 #include "engine/core/files.h"
+#include "engine/render/render_canvas.h"
+#include "engine/render/texture.h"
 
 namespace desktop {
 
 namespace fs = std::filesystem;
 
-bool LoadPicture(const std::string& path, Picture& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
+Picture PictureFromSurface(SDL_Surface* surface) {
+    Picture out;
+    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (!rgba) return out;
     out.width = rgba->w;
     out.height = rgba->h;
     out.rgba.resize(size_t(out.width) * out.height * 4);
@@ -35,7 +35,25 @@ bool LoadPicture(const std::string& path, Picture& out) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    return true;
+    return out;
+}
+
+bool LoadPicture(const std::string& path, Picture& out) {
+    // Through the engine's reader and its header check, as the game reads a
+    // picture: a golden folder holding a pipe, a huge file or a PNG that
+    // claims a huge size is refused, not waited on or decoded.
+    std::vector<unsigned char> bytes;
+    int width = 0, height = 0;
+    if (!engine::readFile(path, bytes, engine::FileKind::Picture) || !engine::pngDimensions(bytes, width, height) ||
+        width <= 0 || height <= 0 || width > engine::TextureCache::kMaxEdge || height > engine::TextureCache::kMaxEdge)
+        return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!stream) return false;
+    SDL_Surface* loaded = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
+    out = PictureFromSurface(loaded);
+    if (loaded) SDL_FreeSurface(loaded);
+    return !out.empty();
 }
 
 bool SavePicture(const std::string& path, const Picture& picture) {
@@ -44,7 +62,7 @@ bool SavePicture(const std::string& path, const Picture& picture) {
         const_cast<uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32, picture.width * 4,
         SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    const bool saved = engine::writePngFile(surface, path);
     SDL_FreeSurface(surface);
     return saved;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace desktop {
 
 // Each side of a golden is the gallery picture's side divided by this.
@@ -35,6 +37,9 @@ struct Picture {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+// A copy of any SDL surface's pixels (empty for a null one).
+Picture PictureFromSurface(SDL_Surface* surface);
+// A PNG file, read and checked as the game reads its pictures.
 bool LoadPicture(const std::string& path, Picture& out);
 bool SavePicture(const std::string& path, const Picture& picture);
 

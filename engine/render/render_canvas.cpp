@@ -114,6 +114,15 @@ bool encodePng(SDL_Surface* surface, std::vector<unsigned char>& png) {
 
 }  // namespace
 
+bool writePngFile(SDL_Surface* surface, const std::string& path, std::string* why) {
+    std::vector<unsigned char> png;
+    if (!encodePng(surface, png)) {
+        if (why) *why = std::string("encode: ") + IMG_GetError();
+        return false;
+    }
+    return writeFileAtomically(path, png.data(), png.size(), why);
+}
+
 bool RenderCanvas::saveToFile(const std::string& path, std::string* why) const {
     std::string reason;
     if (path.empty()) {
@@ -124,11 +133,8 @@ bool RenderCanvas::saveToFile(const std::string& path, std::string* why) const {
                            " picture is over the limit of " + std::to_string(kMaxPixels) + " pixels"
                      : std::string("no picture");
     } else {
-        // The surface is RGBA32, so the PNG keeps the alpha channel. Encoded
-        // in memory, then written beside the target and renamed over it.
-        std::vector<unsigned char> png;
-        if (!encodePng(surface_, png)) reason = std::string("encode: ") + IMG_GetError();
-        else writeFileAtomically(path, png.data(), png.size(), &reason);
+        // The surface is RGBA32, so the PNG keeps the alpha channel.
+        writePngFile(surface_, path, &reason);
     }
     if (reason.empty()) return true;
     eventLog().event("log picture " + path + " could not be written: " + reason);

@@ -49,4 +49,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
 };
 
+// Encodes `surface` as PNG in memory and replaces `path` with it atomically
+// (writeFileAtomically); false, with the failed step in `why`, otherwise.
+bool writePngFile(SDL_Surface* surface, const std::string& path, std::string* why = nullptr);
+
 }  // namespace engine

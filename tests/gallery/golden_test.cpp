@@ -4,7 +4,6 @@
 // assets with one picture swapped.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,15 +97,7 @@ protected:
     Picture draw() {
         engine::RenderCanvas canvas(1024, 768);
         canvas.drawFrame();
-        SDL_Surface* s = canvas.image();
-        Picture p;
-        p.width = s->w;
-        p.height = s->h;
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-            p.rgba.insert(p.rgba.end(), row, row + s->w * 4);
-        }
-        return desktop::ReducePicture(p, desktop::kGoldenScale);
+        return desktop::ReducePicture(desktop::PictureFromSurface(canvas.image()), desktop::kGoldenScale);
     }
     engine::Sprite* play = nullptr;
 };
