@@ -205,6 +205,19 @@ DecodeResult decodeRgba(const std::vector<unsigned char>& bytes) {
     return result;
 }
 
+size_t rgbaBytes(int width, int height) { return size_t(width) * size_t(height) * 4; }
+
+// Bytes of the RGBA picture a header declares, or 0 when decodeRgba would
+// not decode it for its size or format (an unknown one, an empty or too
+// large size).
+size_t declaredBytes(const std::vector<unsigned char>& bytes) {
+    int width = 0, height = 0;
+    if (pictureDimensions(bytes, width, height) == PictureFormat::Unknown || width <= 0 || height <= 0 ||
+        tooLarge(width, height))
+        return 0;
+    return rgbaBytes(width, height);
+}
+
 SDL_Surface* decodeFile(const std::string& path) {
     std::vector<unsigned char> bytes;
     if (!readWholeFile(path, bytes)) return nullptr;
@@ -282,10 +295,8 @@ const Texture* TextureCache::adopt(const std::string& key, SDL_Surface* rgba, Te
 
 const Texture* TextureCache::decode(const std::string& key, const std::vector<unsigned char>& bytes,
                                     Texture::Source source) {
-    int width = 0, height = 0;
-    if (pictureDimensions(bytes, width, height) != PictureFormat::Unknown && width > 0 && height > 0 &&
-        !tooLarge(width, height) && !withinBudget(key, size_t(width) * size_t(height) * 4))
-        return nullptr;
+    const size_t declared = declaredBytes(bytes);
+    if (declared > 0 && !withinBudget(key, declared)) return nullptr;
     ++frameDecodes_;
     DecodeResult decoded = decodeRgba(bytes);
     if (decoded.refused) logRefused(key, decoded.width, decoded.height);
@@ -322,7 +333,7 @@ const Texture* TextureCache::finishJob(const std::string& file) {
         }
     }
     if (!have) return nullptr;
-    if (!withinBudget(file, size_t(surface->w) * size_t(surface->h) * 4)) {
+    if (!withinBudget(file, rgbaBytes(surface->w, surface->h))) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -367,7 +378,7 @@ const Texture* TextureCache::fromPixels(const std::string& key, int width, int h
         logRefused(key, width, height);
         return nullptr;
     }
-    if (!withinBudget(key, size_t(width) * size_t(height) * 4)) return nullptr;
+    if (!withinBudget(key, rgbaBytes(width, height))) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     const auto* source = reinterpret_cast<const unsigned char*>(rgba);
@@ -471,12 +482,10 @@ void TextureCache::pump() {
         if (textures_.count(file) || failed_.count(file)) continue;
         std::vector<unsigned char> bytes;
         if (!FileSystem::instance().readAsset(file, bytes)) continue;  // the scene's own request reports it
-        int width = 0, height = 0;
-        if (pictureDimensions(bytes, width, height) == PictureFormat::Unknown || width <= 0 || height <= 0 ||
-            tooLarge(width, height))
-            continue;
+        const size_t declared = declaredBytes(bytes);
+        if (declared == 0) continue;
         // Preparing never refuses anything: beyond the budget it just stops.
-        if (decodedBytes_ + size_t(width) * size_t(height) * 4 > budget_) {
+        if (decodedBytes_ + declared > budget_) {
             queue_.clear();
             break;
         }
@@ -495,7 +504,7 @@ void TextureCache::takeFinished() {
     }
     for (auto& [file, surface] : finished) {
         if (!surface) continue;  // the scene's own request decodes it again and reports why
-        const size_t bytes = size_t(surface->w) * size_t(surface->h) * 4;
+        const size_t bytes = rgbaBytes(surface->w, surface->h);
         if (textures_.count(file) || !prepared_.count(file) || decodedBytes_ + bytes > budget_) {
             SDL_FreeSurface(surface);
             continue;
