@@ -19,6 +19,7 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/sdl_input.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/renderer.h"
 
@@ -160,63 +161,22 @@ private:
         return EM_FALSE;
     }
 
-    void queueTouch(TouchPhase phase, int x, int y) {
-        InputEvent event;
-        event.kind = InputEvent::Kind::Touch;
-        event.phase = phase;
-        event.touchId = 0;
-        event.location = windowToDesign({float(x), float(y)}, pixels_, director().getDesignSize());
-        director().queueInput(event);
-        lastX_ = x;
-        lastY_ = y;
-    }
-
     void enterBackground() {
-        if (mouseDown_) {
-            queueTouch(TouchPhase::Cancelled, lastX_, lastY_);
-            mouseDown_ = false;
-        }
-        if (background_) return;
-        background_ = true;
-        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+        finger_.cancel();
+        lifeCycle_.enterBackground();
     }
 
     void enterForeground() {
-        if (!background_) return;
-        background_ = false;
+        if (!lifeCycle_.enterForeground()) return;
         needsRedraw_ = true;
         lastMs_ = 0;  // no catching up on the time spent hidden
-        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
     }
 
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (finger_.handle(event) || queueBackKey(event)) continue;
             switch (event.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                    mouseDown_ = true;
-                    queueTouch(TouchPhase::Began, event.button.x, event.button.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_ && (event.motion.state & SDL_BUTTON_LMASK))
-                    queueTouch(TouchPhase::Moved, event.motion.x, event.motion.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    queueTouch(TouchPhase::Ended, event.button.x, event.button.y);
-                }
-                break;
-            case SDL_KEYUP:
-                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-                    InputEvent key;
-                    key.kind = InputEvent::Kind::Key;
-                    key.keyCode = kKeyBack;
-                    director().queueInput(key);
-                }
-                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -236,9 +196,10 @@ private:
     std::unique_ptr<RenderCanvas> canvas_;
     std::vector<std::unique_ptr<CanvasView>> views_;
     bool failed_ = false;
-    bool mouseDown_ = false;
-    int lastX_ = 0, lastY_ = 0;
-    bool background_ = false;
+    // The page letterboxes the canvas itself: the whole canvas is the picture.
+    MouseFinger finger_{
+        [this](int x, int y) { return windowToDesign({float(x), float(y)}, pixels_, director().getDesignSize()); }};
+    AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     bool pausedDrawn_ = false;
     double lastMs_ = 0;

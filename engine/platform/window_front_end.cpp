@@ -20,6 +20,7 @@
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
 #include "engine/platform/picture_memory.h"
+#include "engine/platform/sdl_input.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -301,10 +302,7 @@ private:
     void toggleFullscreen() {
         if (!window_) return;
         // A held touch would end at a position of the old layout.
-        if (mouseDown_) {
-            queueTouch(TouchPhase::Cancelled, lastX_, lastY_);
-            mouseDown_ = false;
-        }
+        finger_.cancel();
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         needsRedraw_ = true;
@@ -321,73 +319,26 @@ private:
             vsync_ = displayPaces;
     }
 
-    void queueTouch(TouchPhase phase, int x, int y) {
-        InputEvent event;
-        event.kind = InputEvent::Kind::Touch;
-        event.phase = phase;
-        event.touchId = 0;
-        // A touch that has begun on the picture stays on it: past the edge
-        // it follows the border, so it still ends where the game sees it.
-        event.location = clampedViewportToDesign({float(x), float(y)}, viewport(), director().getDesignSize());
-        director().queueInput(event);
-        lastX_ = x;
-        lastY_ = y;
-    }
-
     void enterBackground() {
-        // A touch held while the window loses focus would never end.
-        if (mouseDown_) {
-            queueTouch(TouchPhase::Cancelled, lastX_, lastY_);
-            mouseDown_ = false;
-        }
-        if (background_) return;
-        background_ = true;
-        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+        finger_.cancel();
+        lifeCycle_.enterBackground();
     }
 
     void enterForeground() {
-        if (!background_) return;
-        background_ = false;
-        needsRedraw_ = true;
-        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+        if (lifeCycle_.enterForeground()) needsRedraw_ = true;
     }
 
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (finger_.handle(event) || queueBackKey(event)) continue;
             switch (event.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                // A press on a bar beside the picture is not a touch.
-                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ &&
-                    viewport().contains(float(event.button.x), float(event.button.y))) {
-                    mouseDown_ = true;
-                    queueTouch(TouchPhase::Began, event.button.x, event.button.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_ && (event.motion.state & SDL_BUTTON_LMASK))
-                    queueTouch(TouchPhase::Moved, event.motion.x, event.motion.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    queueTouch(TouchPhase::Ended, event.button.x, event.button.y);
-                }
-                break;
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
                 if (event.key.keysym.sym == SDLK_F11 ||
                     ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
                      (event.key.keysym.mod & KMOD_ALT)))
                     toggleFullscreen();
-                break;
-            case SDL_KEYUP:
-                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-                    InputEvent key;
-                    key.kind = InputEvent::Kind::Key;
-                    key.keyCode = kKeyBack;
-                    director().queueInput(key);
-                }
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
@@ -460,9 +411,15 @@ private:
     bool failed_ = false;
     bool vsync_ = false;
     int refreshRate_ = 0;
-    bool mouseDown_ = false;
-    int lastX_ = 0, lastY_ = 0;
-    bool background_ = false;
+    // The mouse is the finger: a press on a bar beside the picture is not a
+    // touch, and one that has begun on the picture stays on it, following
+    // its border past the edge, so it still ends where the game sees it.
+    MouseFinger finger_{
+        [this](int x, int y) {
+            return clampedViewportToDesign({float(x), float(y)}, viewport(), director().getDesignSize());
+        },
+        [this](int x, int y) { return viewport().contains(float(x), float(y)); }};
+    AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     double deadline_ = 0;
     // Copies of prepared pictures made per frame.

@@ -1,0 +1,56 @@
+// What both SDL front ends (the window and the page) turn SDL's events into:
+// the left mouse button as the game's one finger, Escape and the system's
+// back key as the back key, and the app's trips to the background, of which
+// the application hears once each.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/geometry.h"
+#include "engine/input/input.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class MouseFinger {
+public:
+    // `toDesign` turns a window position into design points; `startsTouch`
+    // says whether a press there begins a touch (none: everywhere).
+    explicit MouseFinger(std::function<Vec2(int x, int y)> toDesign,
+                         std::function<bool(int x, int y)> startsTouch = nullptr);
+    // A left-button press, a motion with it held or its release becomes a
+    // touch; true when the event was a mouse button or motion.
+    bool handle(const SDL_Event& event);
+    // A held touch ends as cancelled where it last was: one held while the
+    // app leaves or the layout changes would never end.
+    void cancel();
+
+private:
+    void queue(TouchPhase phase, int x, int y);
+
+    std::function<Vec2(int, int)> toDesign_;
+    std::function<bool(int, int)> startsTouch_;
+    bool down_ = false;
+    int lastX_ = 0, lastY_ = 0;
+};
+
+// Queues the back key when `event` releases Escape or the system's back key;
+// true when it did.
+bool queueBackKey(const SDL_Event& event);
+
+// Whether the app is in the background; the application is told of each
+// change once, however often the system reports it.
+class AppLifeCycle {
+public:
+    // True when the app was in the foreground until now.
+    bool enterBackground();
+    // True when the app was in the background until now.
+    bool enterForeground();
+    bool inBackground() const { return background_; }
+
+private:
+    bool background_ = false;
+};
+
+}  // namespace engine
