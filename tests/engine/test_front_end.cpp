@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/front_end.h"
 #include "support/engine_fixture.h"
+#include "support/sdl_events.h"
 
 using namespace engine;
 
@@ -117,21 +118,9 @@ protected:
         points.push_back(t->getLocation());
     }
     static void mouseButton(Uint32 type, Uint8 button, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
+        testsupport::PushMouseButton(type, button, x, y);
     }
-    static void mouseMotion(int x, int y, Uint32 state) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = state;
-        SDL_PushEvent(&e);
-    }
+    static void mouseMotion(int x, int y, Uint32 state) { testsupport::PushMouseMotion(x, y, state); }
     static void keyUp(SDL_Keycode sym, Uint32 type = SDL_KEYUP) {
         SDL_Event e{};
         e.type = type;

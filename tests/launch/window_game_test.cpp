@@ -8,20 +8,14 @@
 #include "engine/platform/front_end.h"
 #include "engine/scene/node.h"
 #include "support/headless_game.h"
+#include "support/sdl_events.h"
 
 using engine::director;
 using testsupport::HeadlessGameTest;
 
 namespace {
 
-void mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
+void mouse(Uint32 type, int x, int y) { testsupport::PushMouseButton(type, SDL_BUTTON_LEFT, x, y); }
 
 // Press, one frame, release, one frame: a click as the window system sends it.
 void click(engine::FrontEnd& front, int x, int y) {
