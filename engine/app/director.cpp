@@ -134,7 +134,6 @@ void Director::stepFrame() {
 
     std::vector<InputEvent> input;
     input.swap(pendingInput_);
-    if (!input.empty()) needsRedraw_ = true;
     for (const InputEvent& e : input) dispatchInput(e);
 
     if (!paused_) {
