@@ -126,7 +126,9 @@ void Emitter::advance(Particle& p, float dt) const {
     p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
     p.color.b = clamp01(p.color.b + p.deltaColor.b * dt);
     p.color.a = clamp01(p.color.a + p.deltaColor.a * dt);
-    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    // Clamped at both ends: on its last frame a particle can step a rounding
+    // error past its finishing size, which may itself be the largest allowed.
+    p.size = std::clamp(p.size + p.deltaSize * dt, 0.0f, kMaxParticleSize);
     p.rotation += p.deltaRotation * dt;
 }
 

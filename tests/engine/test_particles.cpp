@@ -387,6 +387,21 @@ TEST(EmitterConfigTest, AbsurdFilesRunWithinBounds) {
     run(e, 50);
     ASSERT_GT(e.liveCount(), 0);
     for (const Particle& p : e.particles()) ASSERT_TRUE(std::isfinite(p.pos.x) && std::isfinite(p.pos.y));
+
+    // Growing to the largest size over exactly five frames: on the fifth the
+    // steps add up to a rounding error past it, and the size stays in range.
+    Entries growing = basicEntries(60, 5.0 / 60.0, -1);
+    for (auto& [key, value] : growing) {
+        if (key == "startParticleSize") value = real(0);
+        if (key == "finishParticleSize") value = real(kMaxParticleSize);
+    }
+    e.config = configOf(growing);
+    e.config.lifespan = 5.0f / 60.0f;
+    e.reset();
+    for (int frame = 0; frame < 12; ++frame) {
+        run(e, 1);
+        for (const Particle& p : e.particles()) ASSERT_LE(p.size, kMaxParticleSize) << "frame " << frame;
+    }
 }
 
 TEST(EmitterConfigTest, EmbeddedPictureInEveryWrapping) {
