@@ -3,12 +3,18 @@
 // frame) and drawing only when something changed, on the virtual clock.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "desktop/game_runner.h"
 #include "engine/actions/action.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
+#include "engine/platform/picture_memory.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/texture.h"
 #include "support/engine_fixture.h"
@@ -344,3 +350,21 @@ TEST_F(TextureLifeTest, TheWorkerHandsOverWhatItDecodedOrWhatIsAskedForBeforeItG
 }
 
 }  // namespace
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// The allocator setting the front ends make: a picture-sized block is mapped
+// on its own, so freeing it gives the memory back, even after a larger block
+// was freed (which glibc's own rule answers by keeping such blocks in the
+// heap from then on).
+TEST(PictureMemory, PictureSizedBlocksAreMappedOnTheirOwn) {
+    tuneAllocatorForPictures();
+    static void* volatile block = nullptr;  // keeps the compiler from removing the calls
+    block = std::malloc(8 << 20);
+    std::free(block);
+    const size_t mappedBefore = mallinfo2().hblks;
+    block = std::malloc(1 << 20);
+    EXPECT_EQ(mallinfo2().hblks, mappedBefore + 1);
+    std::free(block);
+    EXPECT_EQ(mallinfo2().hblks, mappedBefore);
+}
+#endif
