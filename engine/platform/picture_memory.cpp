@@ -22,7 +22,7 @@ void tuneAllocatorForPictures() {
     mallopt(M_TRIM_THRESHOLD, 512 * 1024);
     // The decoding worker and the drawing system's threads would each get
     // a heap of their own, every one keeping its freed pages; two heaps
-    // measured 10-15 MB less in a window than one a thread.
+    // measured 2-7 MiB less at the peak in a window than one a thread.
     mallopt(M_ARENA_MAX, 2);
 #endif
 }

@@ -396,7 +396,6 @@ TEST(EmitterConfigTest, AbsurdFilesRunWithinBounds) {
         if (key == "finishParticleSize") value = real(kMaxParticleSize);
     }
     e.config = configOf(growing);
-    e.config.lifespan = 5.0f / 60.0f;
     e.reset();
     for (int frame = 0; frame < 12; ++frame) {
         run(e, 1);
