@@ -31,7 +31,7 @@
 #include "ceremony/haldi.h"
 #include "ceremony/haldi_making.h"
 #include "ceremony/mandap_decoration.h"
-#include "desktop/showcase.h"
+#include "driver/showcase.h"
 #include "engine/app/director.h"
 #include "engine/audio/audio.h"
 #include "engine/core/event_log.h"
@@ -200,7 +200,7 @@ void BM_PlaythroughPeakMemory(benchmark::State& state) {
     const std::string scriptFile = dir + "playthrough.txt";
     {
         std::ofstream out(scriptFile);
-        out << desktop::PreparePlaythrough(desktop::PlaythroughScript(true), "", false, false);
+        out << driver::PreparePlaythrough(driver::PlaythroughScript(true), "", false, false);
     }
     std::vector<std::string> args = {JOYFUL_PROGRAM, "--headless",     "--window",   "1024x768",
                                      "--seed",       "20240601",       "--assets",   JOYFUL_DEFAULT_ASSETS,

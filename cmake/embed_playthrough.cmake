@@ -3,10 +3,10 @@
 file(READ "${LANDSCAPE}" landscape)
 file(READ "${PORTRAIT}" portrait)
 file(WRITE "${OUT}.tmp"
-"// Generated from desktop/playthrough/*.txt at build time.\n#pragma once\n\n"
-"namespace desktop {\n"
+"// Generated from driver/playthrough/*.txt at build time.\n#pragma once\n\n"
+"namespace driver {\n"
 "inline constexpr const char* kPlaythroughLandscape = R\"JOYFUL(${landscape})JOYFUL\";\n"
 "inline constexpr const char* kPlaythroughPortrait = R\"JOYFUL(${portrait})JOYFUL\";\n"
-"}  // namespace desktop\n")
+"}  // namespace driver\n")
 file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.tmp")

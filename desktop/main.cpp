@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/game_runner.h"
+#include "driver/game_runner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return desktop::joyfulMain(args);
+    return driver::joyfulMain(args);
 }

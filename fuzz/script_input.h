@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/script.h"
+#include "driver/script.h"
 #include "fuzz/fuzz_check.h"
 
 namespace fuzzing::script {
@@ -19,7 +19,7 @@ namespace fuzzing::script {
 inline bool finite(engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 inline void checkInput(const uint8_t* data, size_t size) {
-    using namespace desktop;
+    using namespace driver;
     const std::string text(reinterpret_cast<const char*>(data), size);
     int lines = 1;
     for (char ch : text) lines += ch == '\n';

@@ -13,11 +13,11 @@
 #include "app/game_application.h"
 #include "bridge/web/page_host.h"
 #include "bridge/web/page_script.h"
-#include "desktop/game_runner.h"
-#include "desktop/options.h"
-#include "desktop/replay.h"
-#include "desktop/script.h"
-#include "desktop/showcase.h"
+#include "driver/game_runner.h"
+#include "driver/options.h"
+#include "driver/replay.h"
+#include "driver/script.h"
+#include "driver/showcase.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
@@ -35,13 +35,13 @@ constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kDataDir = "/data";
 
 struct WebGame {
-    desktop::Options options;
+    driver::Options options;
     web::WebOptions web;
     std::unique_ptr<engine::FrontEnd> frontEnd;
     web::BrowserPageScript page;
     std::unique_ptr<web::PageHost> host;
     std::unique_ptr<GameApplication> application;
-    std::unique_ptr<desktop::Replay> replay;
+    std::unique_ptr<driver::Replay> replay;
     bool replaying = true;
     int status = 0;
 };
@@ -50,17 +50,17 @@ WebGame* game = nullptr;
 
 bool beforeFrame() {
     if (!game->replaying) return true;
-    const desktop::Replay::Status step = game->replay->advance();
+    const driver::Replay::Status step = game->replay->advance();
     switch (step) {
-    case desktop::Replay::Status::NeedFrame:
+    case driver::Replay::Status::NeedFrame:
         return true;
-    case desktop::Replay::Status::Failed:
+    case driver::Replay::Status::Failed:
         std::fprintf(stderr, "%s\n", game->replay->error().c_str());
-        game->status = desktop::kUsageExit;
+        game->status = driver::kUsageExit;
         return false;
-    case desktop::Replay::Status::Quit:
+    case driver::Replay::Status::Quit:
         return false;
-    case desktop::Replay::Status::Finished:
+    case driver::Replay::Status::Finished:
         // The script is done: the player carries on, at the wall clock's pace.
         game->replaying = false;
         engine::setBrowserLoopRealTime(*game->frontEnd);
@@ -86,8 +86,8 @@ void stopped() {
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "joyfulday: %s\n", message.c_str());
-    web::setPageStatus("failed", desktop::kUsageExit, message);
-    return desktop::kUsageExit;
+    web::setPageStatus("failed", driver::kUsageExit, message);
+    return driver::kUsageExit;
 }
 
 }  // namespace
@@ -98,24 +98,24 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest;
     std::string error;
     if (!web::takeWebOptions(args, game->web, rest, error)) return fail(error);
-    game->options = desktop::defaultOptions();
-    if (!desktop::parseOptions(rest, game->options, error)) return fail(error);
-    desktop::Options& options = game->options;
+    game->options = driver::defaultOptions();
+    if (!driver::parseOptions(rest, game->options, error)) return fail(error);
+    driver::Options& options = game->options;
 
-    std::vector<desktop::Command> script;
+    std::vector<driver::Command> script;
     if (options.demo) {
         const bool landscape = web::designFor(game->web, options.window).width > 768;
         const std::string text =
-            desktop::PreparePlaythrough(desktop::PlaythroughScript(landscape), "", false, false);
-        desktop::ScriptError scriptError;
-        if (!desktop::parseScript(text, script, scriptError))
+            driver::PreparePlaythrough(driver::PlaythroughScript(landscape), "", false, false);
+        driver::ScriptError scriptError;
+        if (!driver::parseScript(text, script, scriptError))
             return fail("built-in playthrough: " + scriptError.describe());
     } else if (!options.scriptFile.empty()) {
         std::string text;
-        if (!desktop::readScriptText(options.scriptFile, text))
+        if (!driver::readScriptText(options.scriptFile, text))
             return fail("cannot read the script '" + options.scriptFile + "'");
-        desktop::ScriptError scriptError;
-        if (!desktop::parseScript(text, script, scriptError)) return fail(scriptError.describe());
+        driver::ScriptError scriptError;
+        if (!driver::parseScript(text, script, scriptError)) return fail(scriptError.describe());
     }
 
     // Every line to the console, and the store to the browser's storage
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     game->application = std::make_unique<GameApplication>();
     game->application->applicationDidFinishLaunching();
     game->replaying = options.demo || !options.scriptFile.empty();
-    game->replay = std::make_unique<desktop::Replay>(std::move(script), game->frontEnd.get());
+    game->replay = std::make_unique<driver::Replay>(std::move(script), game->frontEnd.get());
     web::setPageStatus("running", 0, "");
     engine::runBrowserLoop(*game->frontEnd, beforeFrame, stopped);
     return 0;

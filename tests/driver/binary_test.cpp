@@ -327,7 +327,7 @@ TEST_F(BinaryTest, StatsPrintOneLineOnStandardErrorAndLeaveTheLogAsItIs) {
 TEST_F(BinaryTest, LowMemoryWarningsDoNotChangeThePlaythrough) {
     std::string plain, warned;
     int lineNumber = 0;
-    for (const std::string& line : SplitLines(Slurp(fs::path(JOYFUL_SOURCE_DIR) / "desktop/playthrough/landscape.txt"))) {
+    for (const std::string& line : SplitLines(Slurp(fs::path(JOYFUL_SOURCE_DIR) / "driver/playthrough/landscape.txt"))) {
         if (line.rfind("shot ", 0) == 0) continue;
         plain += line + "\n";
         warned += line + "\n";

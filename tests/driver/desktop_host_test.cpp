@@ -9,7 +9,7 @@
 #include "app/game_state.h"
 #include "bridge/bridge_class.h"
 #include "desktop/desktop_host.h"
-#include "desktop/options.h"
+#include "driver/options.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/host/host_calls.h"
@@ -107,7 +107,7 @@ TEST_F(DesktopHostTest, AdvertisementsReportLoadedAfterTheirDelays) {
 }
 
 TEST_F(DesktopHostTest, NeverMeansNoReport) {
-    install(nullptr, desktop::kNever, desktop::kNever);
+    install(nullptr, driver::kNever, driver::kNever);
     BridgeClass::requestFullScreenAd();
     BridgeClass::requestRewardedVideo();
     BridgeClass::showRewardedVideo();

@@ -4,15 +4,15 @@
 
 #include <cstdlib>
 
-#include "desktop/options.h"
+#include "driver/options.h"
 
 namespace {
 
-using desktop::Options;
+using driver::Options;
 
 bool parse(const std::vector<std::string>& args, Options& out, std::string& error) {
-    out = desktop::defaultOptions();
-    return desktop::parseOptions(args, out, error);
+    out = driver::defaultOptions();
+    return driver::parseOptions(args, out, error);
 }
 
 TEST(Options, DefaultsFollowTheDocumentedTable) {
@@ -26,23 +26,23 @@ TEST(Options, DefaultsFollowTheDocumentedTable) {
     EXPECT_TRUE(o.scriptFile.empty());
     EXPECT_DOUBLE_EQ(o.interstitialDelay, 1.0);
     EXPECT_DOUBLE_EQ(o.videoDelay, 1.0);
-    EXPECT_EQ(desktop::effectiveLogFile(o), "");
+    EXPECT_EQ(driver::effectiveLogFile(o), "");
 
     ASSERT_TRUE(parse({"--headless"}, o, error));
-    EXPECT_EQ(desktop::effectiveLogFile(o), "-");
+    EXPECT_EQ(driver::effectiveLogFile(o), "-");
     ASSERT_TRUE(parse({"--headless", "--log", "run.log"}, o, error));
-    EXPECT_EQ(desktop::effectiveLogFile(o), "run.log");
+    EXPECT_EQ(driver::effectiveLogFile(o), "run.log");
 }
 
 TEST(Options, DataDirectoryFollowsTheUsersEnvironment) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const std::string savedXdg = oldXdg ? oldXdg : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
-    EXPECT_EQ(desktop::defaultDataDirectory(), "/tmp/xdg-data/saffronjoyfulday");
+    EXPECT_EQ(driver::defaultDataDirectory(), "/tmp/xdg-data/saffronjoyfulday");
     unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (home && *home) {
-        EXPECT_EQ(desktop::defaultDataDirectory(), std::string(home) + "/.local/share/saffronjoyfulday");
+        EXPECT_EQ(driver::defaultDataDirectory(), std::string(home) + "/.local/share/saffronjoyfulday");
     }
     if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
@@ -63,13 +63,13 @@ TEST(Options, EveryOptionReadsItsValue) {
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.scriptFile, "-");
     EXPECT_EQ(o.logFile, "-");
-    EXPECT_DOUBLE_EQ(o.interstitialDelay, desktop::kNever);
+    EXPECT_DOUBLE_EQ(o.interstitialDelay, driver::kNever);
     EXPECT_DOUBLE_EQ(o.videoDelay, 2.5);
     EXPECT_TRUE(o.checkAssets);
 
     ASSERT_TRUE(parse({"--help"}, o, error));
     EXPECT_TRUE(o.help);
-    EXPECT_NE(desktop::usageText().find("--interstitial-delay S"), std::string::npos);
+    EXPECT_NE(driver::usageText().find("--interstitial-delay S"), std::string::npos);
 }
 
 TEST(Options, BadOptionsAreRefusedWithAReason) {
@@ -127,8 +127,8 @@ TEST(Options, OrientationDefaultsToPortraitInAWindowOnly) {
         std::string error;
         ASSERT_TRUE(parse(c.args, o, error)) << error;
         const std::string what = c.args.empty() ? "(none)" : c.args.front() + " " + c.args.back();
-        EXPECT_EQ(desktop::effectiveOrientation(o), c.orientation) << what;
-        EXPECT_EQ(desktop::playsLandscape(o), c.landscape) << what;
+        EXPECT_EQ(driver::effectiveOrientation(o), c.orientation) << what;
+        EXPECT_EQ(driver::playsLandscape(o), c.landscape) << what;
     }
     Options o;
     std::string error;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/game_state.h"
-#include "desktop/replay.h"
+#include "driver/replay.h"
 #include "driver/json_reader.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using desktop::Replay;
+using driver::Replay;
 using engine::director;
 using engine::TouchPhase;
 using engine::Vec2;
@@ -85,12 +85,12 @@ protected:
     }
 
     Replay::Status run(const std::string& script, std::string* error = nullptr) {
-        std::vector<desktop::Command> commands;
-        desktop::ScriptError parseError;
-        EXPECT_TRUE(desktop::parseScript(script, commands, parseError)) << parseError.describe();
+        std::vector<driver::Command> commands;
+        driver::ScriptError parseError;
+        EXPECT_TRUE(driver::parseScript(script, commands, parseError)) << parseError.describe();
         engine::eventLog().clearCaptured();
         Replay replay(commands, frontEnd_.get());
-        const Replay::Status status = desktop::runReplay(replay, *frontEnd_);
+        const Replay::Status status = driver::runReplay(replay, *frontEnd_);
         if (error) *error = replay.error();
         lastDumps_.clear();
         for (const std::string& line : engine::eventLog().captured())
@@ -299,13 +299,13 @@ TEST_F(ReplayTest, DumpDescribesTheSceneAsDocumented) {
 }
 
 TEST(DumpNumbers, SixSignificantDigitsAndValidJson) {
-    EXPECT_EQ(desktop::jsonNumber(154.4), "154.4");
-    EXPECT_EQ(desktop::jsonNumber(1.0 / 3.0), "0.333333");
-    EXPECT_EQ(desktop::jsonNumber(1234567.0), "1.23457e+06");
-    EXPECT_EQ(desktop::jsonNumber(std::numeric_limits<double>::infinity()), "null");
-    EXPECT_EQ(desktop::jsonString("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
+    EXPECT_EQ(driver::jsonNumber(154.4), "154.4");
+    EXPECT_EQ(driver::jsonNumber(1.0 / 3.0), "0.333333");
+    EXPECT_EQ(driver::jsonNumber(1234567.0), "1.23457e+06");
+    EXPECT_EQ(driver::jsonNumber(std::numeric_limits<double>::infinity()), "null");
+    EXPECT_EQ(driver::jsonString("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
     testjson::Value v;
-    EXPECT_TRUE(testjson::parse("[" + desktop::jsonNumber(1234567.0) + ", " + desktop::jsonNumber(-0.0) + "]", v));
+    EXPECT_TRUE(testjson::parse("[" + driver::jsonNumber(1234567.0) + ", " + driver::jsonNumber(-0.0) + "]", v));
 }
 
 }  // namespace

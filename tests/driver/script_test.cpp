@@ -2,20 +2,20 @@
 // numbers, and unreadable lines reported with their line numbers.
 #include <gtest/gtest.h>
 
-#include "desktop/script.h"
+#include "driver/script.h"
 
 namespace {
 
-using desktop::Command;
-using desktop::CommandKind;
-using desktop::HostEntry;
-using desktop::ScriptError;
+using driver::Command;
+using driver::CommandKind;
+using driver::HostEntry;
+using driver::ScriptError;
 
 Command parseOne(const std::string& line) {
     Command command;
     bool isCommand = false;
     std::string error;
-    EXPECT_TRUE(desktop::parseScriptLine(line, 7, command, isCommand, error)) << line << ": " << error;
+    EXPECT_TRUE(driver::parseScriptLine(line, 7, command, isCommand, error)) << line << ": " << error;
     EXPECT_TRUE(isCommand) << line;
     EXPECT_EQ(command.line, 7);
     return command;
@@ -63,10 +63,10 @@ TEST(ScriptLine, DurationsAndDrags) {
     EXPECT_EQ(drag.b, engine::Vec2(3, 4));
     EXPECT_DOUBLE_EQ(drag.seconds, 0.5);
 
-    EXPECT_EQ(desktop::framesFor(2.5), 150);
-    EXPECT_EQ(desktop::framesFor(0.01), 1);   // 0.6 frames round up
-    EXPECT_EQ(desktop::framesFor(0.008), 0);  // 0.48 frames round down
-    EXPECT_EQ(desktop::framesFor(0), 0);
+    EXPECT_EQ(driver::framesFor(2.5), 150);
+    EXPECT_EQ(driver::framesFor(0.01), 1);   // 0.6 frames round up
+    EXPECT_EQ(driver::framesFor(0.008), 0);  // 0.48 frames round down
+    EXPECT_EQ(driver::framesFor(0), 0);
 }
 
 struct NodeCase {
@@ -143,7 +143,7 @@ TEST(ScriptLine, BlankLinesAndCommentsAreNotCommands) {
         Command command;
         bool isCommand = true;
         std::string error;
-        EXPECT_TRUE(desktop::parseScriptLine(line, 1, command, isCommand, error)) << line;
+        EXPECT_TRUE(driver::parseScriptLine(line, 1, command, isCommand, error)) << line;
         EXPECT_FALSE(isCommand) << "'" << line << "'";
     }
 }
@@ -189,7 +189,7 @@ TEST(ScriptLine, UnreadableLinesSayWhy) {
         Command command;
         bool isCommand = false;
         std::string error;
-        EXPECT_FALSE(desktop::parseScriptLine(c.line, 3, command, isCommand, error)) << c.line;
+        EXPECT_FALSE(driver::parseScriptLine(c.line, 3, command, isCommand, error)) << c.line;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.line << " -> " << error;
     }
 }
@@ -197,18 +197,18 @@ TEST(ScriptLine, UnreadableLinesSayWhy) {
 TEST(Script, CountsEveryLineAndStopsAtTheFirstUnreadableOne) {
     std::vector<Command> commands;
     ScriptError error;
-    ASSERT_TRUE(desktop::parseScript("# start\n\nwait 1\r\ntap 1 2\ndump", commands, error));
+    ASSERT_TRUE(driver::parseScript("# start\n\nwait 1\r\ntap 1 2\ndump", commands, error));
     ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(commands[0].line, 3);
     EXPECT_EQ(commands[1].line, 4);
     EXPECT_EQ(commands[2].line, 5);
     EXPECT_EQ(commands[2].kind, CommandKind::Dump);
 
-    EXPECT_FALSE(desktop::parseScript("wait 1\n# fine\n\ntap x 2\nbogus\n", commands, error));
+    EXPECT_FALSE(driver::parseScript("wait 1\n# fine\n\ntap x 2\nbogus\n", commands, error));
     EXPECT_EQ(error.line, 4);
     EXPECT_EQ(error.describe(), "line 4: 'x' is not a coordinate");
 
-    EXPECT_TRUE(desktop::parseScript("", commands, error));
+    EXPECT_TRUE(driver::parseScript("", commands, error));
     EXPECT_TRUE(commands.empty());
 }
 

@@ -10,7 +10,7 @@
 #include <malloc.h>
 #endif
 
-#include "desktop/game_runner.h"
+#include "driver/game_runner.h"
 #include "engine/actions/action.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
@@ -317,7 +317,7 @@ TEST_F(StatsLineTest, NamesTheSlowestFrameItsSceneAndTheFramesOverBudget) {
     stats.record(20.5, scene);    // the fixture's scene, named after its layer
     stats.record(16.7, nullptr);  // exactly the budget is within it
     stats.record(17.0, nullptr);
-    EXPECT_EQ(desktop::StatsLine(stats, 80.25, size_t(19) << 20),
+    EXPECT_EQ(driver::StatsLine(stats, 80.25, size_t(19) << 20),
               "stats frames 4 slowest-ms 20.50 slowest-scene Layer over-budget 2 peak-rss-mib 80.2 "
               "peak-pictures-mib 19.0");
 }

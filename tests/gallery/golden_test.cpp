@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/golden.h"
+#include "driver/golden.h"
 #include "engine/render/render_canvas.h"
 #include "engine/scene/node.h"
 #include "support/headless_game.h"
@@ -21,9 +21,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using desktop::Picture;
+using driver::Picture;
 
-desktop::Picture solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+driver::Picture solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     Picture p;
     p.width = w;
     p.height = h;
@@ -37,7 +37,7 @@ TEST(GoldenPicture, ReducingAveragesEachBlockAndKeepsPartialEdges) {
     // right-hand column is a partial block of its own.
     for (int c = 0; c < 3; ++c) p.rgba[c] = 255;
     for (int y = 0; y < 4; ++y) p.rgba[(y * 5 + 4) * 4] = 200;
-    const Picture r = desktop::ReducePicture(p, 4);
+    const Picture r = driver::ReducePicture(p, 4);
     ASSERT_EQ(r.width, 2);
     ASSERT_EQ(r.height, 1);
     EXPECT_EQ(r.rgba[0], 16) << "255 / 16, rounded";
@@ -54,20 +54,20 @@ TEST(GoldenPicture, ComparisonCountsPixelsBeyondTheTolerance) {
         bool differs;
     } cases[] = {
         {8, 0, 0, false},
-        {8, desktop::kGoldenTolerance, 0, false},
-        {8, desktop::kGoldenTolerance + 1, 8, true},
+        {8, driver::kGoldenTolerance, 0, false},
+        {8, driver::kGoldenTolerance + 1, 8, true},
         {8, -80, 8, true},
-        {desktop::kGoldenAllowedPixels, 80, desktop::kGoldenAllowedPixels, false},
+        {driver::kGoldenAllowedPixels, 80, driver::kGoldenAllowedPixels, false},
     };
     for (const Case& c : cases) {
         Picture b = a;
         for (int i = 0; i < c.changed; ++i) b.rgba[i * 4 + 1] = uint8_t(100 + c.delta);
-        const desktop::PictureDifference d = desktop::ComparePictures(a, b);
+        const driver::PictureDifference d = driver::ComparePictures(a, b);
         EXPECT_EQ(d.pixels, c.pixels) << c.changed << " changed by " << c.delta;
         EXPECT_EQ(d.differs(), c.differs) << c.changed << " changed by " << c.delta;
         EXPECT_EQ(d.worst, std::abs(c.delta));
     }
-    const desktop::PictureDifference sized = desktop::ComparePictures(a, solid(4, 3, 100, 100, 100));
+    const driver::PictureDifference sized = driver::ComparePictures(a, solid(4, 3, 100, 100, 100));
     EXPECT_TRUE(sized.differs());
     EXPECT_EQ(sized.worst, 255);
 }
@@ -76,12 +76,12 @@ TEST(GoldenPicture, OrderAndCaptionsFollowThePlaythrough) {
     std::vector<std::string> names = {"portrait/01-title-start", "landscape/14-wedding-done",
                                       "landscape/14-wedding-popup", "landscape/14-wedding-start",
                                       "landscape/02-levels-start", "landscape/16-levels-again"};
-    std::sort(names.begin(), names.end(), desktop::GalleryOrderLess);
+    std::sort(names.begin(), names.end(), driver::GalleryOrderLess);
     EXPECT_EQ(names, (std::vector<std::string>{"landscape/02-levels-start", "landscape/14-wedding-start",
                                                "landscape/14-wedding-popup", "landscape/14-wedding-done",
                                                "landscape/16-levels-again", "portrait/01-title-start"}));
-    EXPECT_EQ(desktop::GalleryCaption("portrait/03-doli-start"), "Portrait \xC2\xB7 Doli decoration, at its start");
-    EXPECT_EQ(desktop::GalleryCaption("landscape/06-haldi-done"), "Landscape \xC2\xB7 Haldi, completed");
+    EXPECT_EQ(driver::GalleryCaption("portrait/03-doli-start"), "Portrait \xC2\xB7 Doli decoration, at its start");
+    EXPECT_EQ(driver::GalleryCaption("landscape/06-haldi-done"), "Landscape \xC2\xB7 Haldi, completed");
 }
 
 // The title screen drawn as a shot draws it, reduced as the goldens are.
@@ -97,34 +97,34 @@ protected:
     Picture draw() {
         engine::RenderCanvas canvas(1024, 768);
         canvas.drawFrame();
-        return desktop::ReducePicture(desktop::PictureFromSurface(canvas.image()), desktop::kGoldenScale);
+        return driver::ReducePicture(driver::PictureFromSurface(canvas.image()), driver::kGoldenScale);
     }
     engine::Sprite* play = nullptr;
 };
 
 TEST_F(GoldenToleranceTest, AMovedNodeOrAChangedTintFailsARoundingShiftPasses) {
     const Picture before = draw();
-    EXPECT_FALSE(desktop::ComparePictures(before, draw()).differs()) << "the same frame drawn twice";
+    EXPECT_FALSE(driver::ComparePictures(before, draw()).differs()) << "the same frame drawn twice";
 
     const engine::Vec2 home = play->getPosition();
     play->setPosition(home + engine::Vec2(4, 0));
-    EXPECT_TRUE(desktop::ComparePictures(before, draw()).differs()) << "moved by 4 design points";
+    EXPECT_TRUE(driver::ComparePictures(before, draw()).differs()) << "moved by 4 design points";
     play->setPosition(home + engine::Vec2(0, -4));
-    EXPECT_TRUE(desktop::ComparePictures(before, draw()).differs()) << "moved down by 4 design points";
+    EXPECT_TRUE(driver::ComparePictures(before, draw()).differs()) << "moved down by 4 design points";
     for (const engine::Vec2 rounding : {engine::Vec2(0.3f, 0.3f), engine::Vec2(0.5f, 0.5f), engine::Vec2(1, 0)}) {
         play->setPosition(home + rounding);
-        EXPECT_FALSE(desktop::ComparePictures(before, draw()).differs())
+        EXPECT_FALSE(driver::ComparePictures(before, draw()).differs())
             << "a shift of " << rounding.x << ", " << rounding.y << " is rounding";
     }
     play->setPosition(home);
 
     for (const engine::Color3B tint : {engine::Color3B{255, 210, 210}, engine::Color3B{235, 235, 255}}) {
         play->setColor(tint);
-        EXPECT_TRUE(desktop::ComparePictures(before, draw()).differs()) << "tint " << int(tint.r) << " " << int(tint.b);
+        EXPECT_TRUE(driver::ComparePictures(before, draw()).differs()) << "tint " << int(tint.r) << " " << int(tint.b);
     }
     play->setColor({255, 255, 255});
     play->setVisible(false);
-    EXPECT_TRUE(desktop::ComparePictures(before, draw()).differs()) << "a missing item";
+    EXPECT_TRUE(driver::ComparePictures(before, draw()).differs()) << "a missing item";
 }
 
 // --- the program ----------------------------------------------------------------

@@ -11,16 +11,16 @@
 #include <unistd.h>
 
 #include "app/game_state.h"
-#include "desktop/game_runner.h"
-#include "desktop/monkey.h"
-#include "desktop/options.h"
+#include "driver/game_runner.h"
+#include "driver/monkey.h"
+#include "driver/options.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 
 namespace {
 
-using desktop::MonkeyReport;
-using desktop::Options;
+using driver::MonkeyReport;
+using driver::Options;
 
 // Every scene class the game can run.
 const std::vector<std::string> kAllScenes = {
@@ -53,16 +53,16 @@ protected:
         const std::string dir = base + "joyful_monkey_test_" + std::to_string(seed) + "_" + std::to_string(::getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        Options options = desktop::defaultOptions();
+        Options options = driver::defaultOptions();
         options.assetsDir = JOYFUL_TEST_ASSETS;
         options.dataDir = dir;
         std::vector<std::string> args = {"--headless", "--monkey", std::to_string(events), "--seed",
                                          std::to_string(seed)};
         args.insert(args.end(), extra.begin(), extra.end());
         std::string error;
-        EXPECT_TRUE(desktop::parseOptions(args, options, error)) << error;
+        EXPECT_TRUE(driver::parseOptions(args, options, error)) << error;
         ResetGameStateForTests();
-        const int status = desktop::runGame(options, nullptr, &report);
+        const int status = driver::runGame(options, nullptr, &report);
         std::filesystem::remove_all(dir, ec);
         return status;
     }
@@ -123,24 +123,24 @@ TEST_F(MonkeyTest, SummaryLine) {
 }
 
 TEST(MonkeyOptions, TakesAPositiveEventCountAndLogsNothingByDefault) {
-    Options options = desktop::defaultOptions();
+    Options options = driver::defaultOptions();
     std::string error;
-    ASSERT_TRUE(desktop::parseOptions({"--headless", "--monkey", "250"}, options, error)) << error;
+    ASSERT_TRUE(driver::parseOptions({"--headless", "--monkey", "250"}, options, error)) << error;
     EXPECT_EQ(options.monkeyEvents, 250u);
-    EXPECT_EQ(desktop::effectiveLogFile(options), "");
-    ASSERT_TRUE(desktop::parseOptions({"--log", "-"}, options, error)) << error;
-    EXPECT_EQ(desktop::effectiveLogFile(options), "-");
+    EXPECT_EQ(driver::effectiveLogFile(options), "");
+    ASSERT_TRUE(driver::parseOptions({"--log", "-"}, options, error)) << error;
+    EXPECT_EQ(driver::effectiveLogFile(options), "-");
 
     for (const char* bad : {"0", "-3", "many", ""}) {
-        Options o = desktop::defaultOptions();
-        EXPECT_FALSE(desktop::parseOptions({"--monkey", bad}, o, error)) << bad;
+        Options o = driver::defaultOptions();
+        EXPECT_FALSE(driver::parseOptions({"--monkey", bad}, o, error)) << bad;
         EXPECT_NE(error.find("--monkey"), std::string::npos) << error;
     }
-    EXPECT_NE(desktop::usageText().find("--monkey N"), std::string::npos);
+    EXPECT_NE(driver::usageText().find("--monkey N"), std::string::npos);
 }
 
 TEST(MonkeyRandom, IsRepeatableAndStaysInRange) {
-    desktop::MonkeyRandom a(5), b(5), c(6);
+    driver::MonkeyRandom a(5), b(5), c(6);
     bool differs = false;
     for (int i = 0; i < 1000; ++i) {
         const uint64_t x = a.next();
@@ -162,9 +162,9 @@ TEST(MonkeyPlaythrough, EveryActivityHasAGuidedPart) {
     for (bool landscape : {true, false})
         for (const std::string& scene : kAllScenes) {
             if (scene == "LoadingScreen" || scene == "LevelScreen") continue;
-            EXPECT_FALSE(desktop::PlaythroughPart(scene, landscape).empty()) << scene << " " << landscape;
+            EXPECT_FALSE(driver::PlaythroughPart(scene, landscape).empty()) << scene << " " << landscape;
         }
-    EXPECT_TRUE(desktop::PlaythroughPart("NoSuchScene", true).empty());
+    EXPECT_TRUE(driver::PlaythroughPart("NoSuchScene", true).empty());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/script.h"
+#include "driver/script.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/particles/emitter.h"
@@ -143,22 +143,22 @@ TEST(FuzzInputs, NumbersBeyondTheFloatRangeAreUnreadable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        std::vector<desktop::Command> commands;
-        desktop::ScriptError error;
-        EXPECT_FALSE(desktop::parseScript(c.script, commands, error));
+        std::vector<driver::Command> commands;
+        driver::ScriptError error;
+        EXPECT_FALSE(driver::parseScript(c.script, commands, error));
         EXPECT_EQ(error.line, c.line);
         EXPECT_EQ(error.message, c.message);
     }
     // The largest float itself still reads.
-    std::vector<desktop::Command> commands;
-    desktop::ScriptError error;
-    ASSERT_TRUE(desktop::parseScript("tap 3.4e38 -3.4e38\nhost callScaleMyView -3.4e38\n", commands, error))
+    std::vector<driver::Command> commands;
+    driver::ScriptError error;
+    ASSERT_TRUE(driver::parseScript("tap 3.4e38 -3.4e38\nhost callScaleMyView -3.4e38\n", commands, error))
         << error.describe();
     EXPECT_FLOAT_EQ(commands[0].a.x, 3.4e38f);
     EXPECT_FLOAT_EQ(commands[1].hostArg, -3.4e38f);
 
     std::vector<unsigned char> found = readData("script/coordinate_beyond_float_range.txt");
-    EXPECT_FALSE(desktop::parseScript(std::string(found.begin(), found.end()), commands, error));
+    EXPECT_FALSE(driver::parseScript(std::string(found.begin(), found.end()), commands, error));
     EXPECT_NE(error.message.find("is not a coordinate"), std::string::npos) << error.describe();
 }
 

@@ -1,4 +1,4 @@
-#include "desktop/replay.h"
+#include "driver/replay.h"
 
 #include <cstdio>
 
@@ -10,7 +10,7 @@
 #include "engine/platform/front_end.h"
 #include "engine/scene/node.h"
 
-namespace desktop {
+namespace driver {
 
 using engine::director;
 using engine::TouchPhase;
@@ -221,4 +221,4 @@ Replay::Status runReplay(Replay& replay, engine::FrontEnd& frontEnd) {
     }
 }
 
-}  // namespace desktop
+}  // namespace driver

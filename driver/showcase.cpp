@@ -1,4 +1,4 @@
-#include "desktop/showcase.h"
+#include "driver/showcase.h"
 
 #include <stdlib.h>
 
@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "app/game_state.h"
-#include "desktop/game_runner.h"
-#include "desktop/golden.h"
-#include "desktop/playthrough_scripts.h"
-#include "desktop/script.h"
-#include "desktop/html.h"
+#include "driver/game_runner.h"
+#include "driver/golden.h"
+#include "driver/playthrough_scripts.h"
+#include "driver/script.h"
+#include "driver/html.h"
 #include "engine/core/files.h"
 
-namespace desktop {
+namespace driver {
 
 const std::string& PlaythroughScript(bool landscape) {
     static const std::string landscapeText = kPlaythroughLandscape;
@@ -187,4 +187,4 @@ bool WriteGalleryIndex(const std::string& dir) {
     return static_cast<bool>(html);
 }
 
-}  // namespace desktop
+}  // namespace driver

@@ -12,7 +12,7 @@
 
 struct SDL_Surface;
 
-namespace desktop {
+namespace driver {
 
 // Each side of a golden is the gallery picture's side divided by this.
 constexpr int kGoldenScale = 4;
@@ -93,4 +93,4 @@ std::string GalleryCaption(const std::string& name);
 bool WriteComparisonIndex(const std::string& galleryDir, const std::string& goldenDir,
                           const std::vector<GoldenResult>& results);
 
-}  // namespace desktop
+}  // namespace driver

@@ -1,11 +1,11 @@
-#include "desktop/numbers.h"
+#include "driver/numbers.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
 
-namespace desktop {
+namespace driver {
 
 static bool startsCleanly(const std::string& text) {
     return !text.empty() && !std::isspace(static_cast<unsigned char>(text[0]));
@@ -36,4 +36,4 @@ bool readInteger(const std::string& text, long long minimum, long long maximum, 
     return true;
 }
 
-}  // namespace desktop
+}  // namespace driver

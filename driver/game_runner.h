@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop/monkey.h"
-#include "desktop/options.h"
-#include "desktop/script.h"
+#include "driver/monkey.h"
+#include "driver/options.h"
+#include "driver/script.h"
 #include "engine/app/frame_stats.h"
 
-namespace desktop {
+namespace driver {
 
 // Exit status for a bad option, an unreadable script line or a failed
 // script command.
@@ -41,4 +41,4 @@ std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t
 // reason in `why`.
 bool readScriptText(const std::string& file, std::string& text, std::string* why = nullptr);
 
-}  // namespace desktop
+}  // namespace driver

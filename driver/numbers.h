@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace desktop {
+namespace driver {
 
 bool readDouble(const std::string& text, double& out);
 // A decimal integer in [minimum, maximum].
 bool readInteger(const std::string& text, long long minimum, long long maximum, long long& out);
 
-}  // namespace desktop
+}  // namespace driver

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace desktop {
+namespace driver {
 
 // `text` with the characters HTML gives a meaning (& < > ") escaped, safe in
 // element content and in quoted attribute values.
@@ -21,4 +21,4 @@ inline std::string HtmlEscape(const std::string& text) {
     return out;
 }
 
-}  // namespace desktop
+}  // namespace driver

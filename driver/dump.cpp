@@ -1,4 +1,4 @@
-#include "desktop/dump.h"
+#include "driver/dump.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/node.h"
 
-namespace desktop {
+namespace driver {
 
 using engine::Node;
 using engine::NodeKind;
@@ -226,4 +226,4 @@ std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport) {
     return o.str();
 }
 
-}  // namespace desktop
+}  // namespace driver

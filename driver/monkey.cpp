@@ -1,4 +1,4 @@
-#include "desktop/monkey.h"
+#include "driver/monkey.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +9,12 @@
 #include <map>
 
 #include "app/game_state.h"
-#include "desktop/showcase.h"
+#include "driver/showcase.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/scene/node.h"
 
-namespace desktop {
+namespace driver {
 
 using engine::director;
 using engine::Vec2;
@@ -408,4 +408,4 @@ Monkey::Status Monkey::advance() {
     }
 }
 
-}  // namespace desktop
+}  // namespace driver

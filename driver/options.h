@@ -9,7 +9,7 @@
 #include "engine/core/geometry.h"
 #include "engine/platform/viewport.h"
 
-namespace desktop {
+namespace driver {
 
 // A host reply delay meaning "never reports".
 constexpr double kNever = -1.0;
@@ -71,4 +71,4 @@ bool playsLandscape(const Options& options);
 // A monkey run writes no log unless --log asks for one.
 std::string effectiveLogFile(const Options& options);
 
-}  // namespace desktop
+}  // namespace driver

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "desktop/options.h"
+#include "driver/options.h"
 
-namespace desktop {
+namespace driver {
 
 // The playthrough script for the orientation; `shot {SHOTS}/NAME-start.png`
 // and `shot {SHOTS}/NAME-done.png` lines mark each scene's two states.
@@ -37,4 +37,4 @@ int runGallery(const Options& options);
 // written.
 bool WriteGalleryIndex(const std::string& dir);
 
-}  // namespace desktop
+}  // namespace driver

@@ -7,7 +7,7 @@
 
 #include "engine/core/geometry.h"
 
-namespace desktop {
+namespace driver {
 
 enum class CommandKind {
     Wait,        // seconds
@@ -71,4 +71,4 @@ bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError
 // Frames a duration takes on the 60-per-second clock: round(S × 60).
 int framesFor(double seconds);
 
-}  // namespace desktop
+}  // namespace driver

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "desktop/dump.h"
-#include "desktop/script.h"
+#include "driver/dump.h"
+#include "driver/script.h"
 
 namespace engine {
 class FrontEnd;
 }
 
-namespace desktop {
+namespace driver {
 
 // Touch id of scripted touches (the mouse in the window uses 0).
 constexpr int kScriptTouchId = 1;
@@ -67,4 +67,4 @@ private:
 // status (Finished also when the engine ended or the front end stopped).
 Replay::Status runReplay(Replay& replay, engine::FrontEnd& frontEnd);
 
-}  // namespace desktop
+}  // namespace driver

@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "desktop/replay.h"
-#include "desktop/script.h"
+#include "driver/replay.h"
+#include "driver/script.h"
 
 namespace engine {
 class FrontEnd;
 class Node;
 }  // namespace engine
 
-namespace desktop {
+namespace driver {
 
 // What a monkey run saw.
 struct MonkeyReport {
@@ -132,4 +132,4 @@ private:
 // pictures left out; empty when the playthrough has no such part.
 std::vector<Command> PlaythroughPart(const std::string& scene, bool landscape);
 
-}  // namespace desktop
+}  // namespace driver

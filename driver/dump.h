@@ -12,7 +12,7 @@ namespace engine {
 class Node;
 }
 
-namespace desktop {
+namespace driver {
 
 // Small numbers for nodes, handed out in the order nodes are first seen and
 // kept for the whole run, so a node keeps its number from dump to dump.
@@ -35,4 +35,4 @@ std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport);
 std::string jsonString(const std::string& text);
 std::string jsonNumber(double value);
 
-}  // namespace desktop
+}  // namespace driver

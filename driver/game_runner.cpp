@@ -1,4 +1,4 @@
-#include "desktop/game_runner.h"
+#include "driver/game_runner.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,8 +14,8 @@
 #include "app/asset_manifest.h"
 #include "app/game_application.h"
 #include "desktop/desktop_host.h"
-#include "desktop/replay.h"
-#include "desktop/showcase.h"
+#include "driver/replay.h"
+#include "driver/showcase.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
@@ -25,7 +25,7 @@
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
 
-namespace desktop {
+namespace driver {
 
 using engine::director;
 
@@ -187,7 +187,7 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
         return 1;
     }
 
-    DesktopHost host(frontEnd.get(), options.interstitialDelay, options.videoDelay);
+    desktop::DesktopHost host(frontEnd.get(), options.interstitialDelay, options.videoDelay);
     engine::setHostCalls(&host);
     director().setFrameHook([&host](double clock) { host.tick(clock); });
 
@@ -293,4 +293,4 @@ int joyfulMain(const std::vector<std::string>& args) {
     return runGame(options, options.scriptFile.empty() ? nullptr : &script);
 }
 
-}  // namespace desktop
+}  // namespace driver

@@ -1,10 +1,10 @@
-#include "desktop/options.h"
+#include "driver/options.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
-#include "desktop/numbers.h"
+#include "driver/numbers.h"
 
 #ifndef JOYFUL_DEFAULT_ASSETS
 #define JOYFUL_DEFAULT_ASSETS "assets"
@@ -13,7 +13,7 @@
 #define JOYFUL_INSTALLED_ASSETS_FROM_BIN "../share/saffronjoyfulday/assets"
 #endif
 
-namespace desktop {
+namespace driver {
 
 namespace {
 
@@ -285,4 +285,4 @@ std::string effectiveLogFile(const Options& options) {
     return options.headless ? "-" : "";
 }
 
-}  // namespace desktop
+}  // namespace driver

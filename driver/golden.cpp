@@ -1,4 +1,4 @@
-#include "desktop/golden.h"
+#include "driver/golden.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,12 +12,12 @@
 #include <set>
 #include <tuple>
 
-#include "desktop/html.h"
+#include "driver/html.h"
 #include "engine/core/files.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/texture.h"
 
-namespace desktop {
+namespace driver {
 
 namespace fs = std::filesystem;
 
@@ -386,4 +386,4 @@ bool WriteComparisonIndex(const std::string& galleryDir, const std::string& gold
     return static_cast<bool>(html);
 }
 
-}  // namespace desktop
+}  // namespace driver

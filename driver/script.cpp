@@ -1,13 +1,13 @@
-#include "desktop/script.h"
+#include "driver/script.h"
 
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <limits>
 
-#include "desktop/numbers.h"
+#include "driver/numbers.h"
 
-namespace desktop {
+namespace driver {
 
 namespace {
 
@@ -285,4 +285,4 @@ bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError
     return true;
 }
 
-}  // namespace desktop
+}  // namespace driver
