@@ -12,18 +12,15 @@
 #include <sys/resource.h>
 
 #include "app/asset_manifest.h"
-#include "app/game_application.h"
+#include "app/launch.h"
 #include "desktop/desktop_host.h"
 #include "driver/replay.h"
 #include "driver/showcase.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
-#include "engine/core/random.h"
 #include "engine/render/texture.h"
-#include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
-#include "engine/store/key_value_store.h"
 
 namespace driver {
 
@@ -147,23 +144,19 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
         return kUsageExit;
     }
 
-    engine::FileSystem& files = engine::FileSystem::instance();
-    files.setAssetsDirectory(options.assetsDir);
-    files.setWritableDirectory(options.dataDir);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(files.writableDirectory(), ec)) {
-        std::fprintf(stderr, "joyfulday: cannot create the data directory '%s'\n", options.dataDir.c_str());
-        return kUsageExit;
-    }
-
     // The monkey needs its seed even when none is given, to print it.
     uint32_t seed = options.seed;
     if (!options.hasSeed && options.monkeyEvents > 0)
         seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    if (options.hasSeed || options.monkeyEvents > 0) engine::Random::instance().seed(seed);
-    else engine::Random::instance().seedFromClock();
-
-    director().store().open(files.writableDirectory() + engine::KeyValueStore::kFileName);
+    LaunchSettings settings;
+    settings.assetsDir = options.assetsDir;
+    settings.dataDir = options.dataDir;
+    if (options.hasSeed || options.monkeyEvents > 0) settings.seed = seed;
+    LaunchedGame game(settings);
+    if (!game.ok()) {
+        std::fprintf(stderr, "joyfulday: cannot create the data directory '%s'\n", options.dataDir.c_str());
+        return kUsageExit;
+    }
 
     std::unique_ptr<engine::FrontEnd> frontEnd;
     if (options.headless) {
@@ -188,15 +181,12 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
     }
 
     desktop::DesktopHost host(frontEnd.get(), options.interstitialDelay, options.videoDelay);
-    engine::setHostCalls(&host);
-    director().setFrameHook([&host](double clock) { host.tick(clock); });
 
     // Made before the launch so that it sees the first scene.
     std::unique_ptr<Monkey> monkey;
     if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(options.monkeyEvents, seed, frontEnd.get());
 
-    auto application = std::make_unique<GameApplication>();
-    application->applicationDidFinishLaunching();
+    game.launch(*frontEnd, host, [&host](double clock) { host.tick(clock); });
 
     // Headless runs end with their script (no script: right after launch);
     // in the window the player carries on once the script is done.
@@ -238,10 +228,7 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
         std::fprintf(stderr, "%s\n", line.c_str());
     }
 
-    director().setFrameHook(nullptr);
-    engine::setHostCalls(nullptr);
-    director().reset();
-    application.reset();
+    game.end();
     frontEnd.reset();
     // A log that lost lines is not a successful run for whoever reads it.
     if (!log.finish(error)) {

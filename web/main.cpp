@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_application.h"
+#include "app/launch.h"
 #include "bridge/web/page_host.h"
 #include "bridge/web/page_script.h"
 #include "driver/game_runner.h"
@@ -40,7 +40,7 @@ struct WebGame {
     std::unique_ptr<engine::FrontEnd> frontEnd;
     web::BrowserPageScript page;
     std::unique_ptr<web::PageHost> host;
-    std::unique_ptr<GameApplication> application;
+    std::unique_ptr<LaunchedGame> launched;
     std::unique_ptr<driver::Replay> replay;
     bool replaying = true;
     int status = 0;
@@ -74,11 +74,8 @@ void stopped() {
     const bool failed = game->status != 0;
     const int code = failed ? game->status : director().exitCode();
     const std::string error = failed && game->replay ? game->replay->error() : "";
-    director().setFrameHook(nullptr);
     web::setReportTarget(nullptr);
-    engine::setHostCalls(nullptr);
-    director().reset();
-    game->application.reset();
+    game->launched.reset();
     game->frontEnd.reset();
     engine::eventLog().setObserver(nullptr);
     web::setPageStatus(failed ? "failed" : "ended", code, error);
@@ -127,23 +124,19 @@ int main(int argc, char** argv) {
             web::syncStoreToPage();
     });
 
-    engine::FileSystem& files = engine::FileSystem::instance();
-    files.setAssetsDirectory(kAssetsDir);
-    files.setWritableDirectory(kDataDir);
-    if (options.hasSeed) engine::Random::instance().seed(options.seed);
-    else engine::Random::instance().seedFromClock();
-    director().store().open(files.writableDirectory() + engine::KeyValueStore::kFileName);
+    LaunchSettings settings;
+    settings.assetsDir = kAssetsDir;
+    settings.dataDir = kDataDir;
+    if (options.hasSeed) settings.seed = options.seed;
+    game->launched = std::make_unique<LaunchedGame>(settings);
+    if (!game->launched->ok()) return fail("cannot use the data folder");
 
     game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window), game->web.fast,
                                              game->web.softwareRenderer);
     if (!game->frontEnd) return fail("cannot start the browser front end");
     game->host = std::make_unique<web::PageHost>(game->page);
     web::setReportTarget(game->host.get());
-    engine::setHostCalls(game->host.get());
-    director().setFrameHook([](double clock) { game->host->tick(clock); });
-
-    game->application = std::make_unique<GameApplication>();
-    game->application->applicationDidFinishLaunching();
+    game->launched->launch(*game->frontEnd, *game->host, [](double clock) { game->host->tick(clock); });
     game->replaying = options.demo || !options.scriptFile.empty();
     game->replay = std::make_unique<driver::Replay>(std::move(script), game->frontEnd.get());
     web::setPageStatus("running", 0, "");

@@ -11,12 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "app/launch.h"
 #include "bridge/jni/game_thread.h"
 #include "bridge/jni/jni_host_calls.h"
-#include "engine/app/application.h"
 #include "engine/app/director.h"
-#include "engine/core/files.h"
-#include "engine/core/random.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
 
@@ -55,17 +53,20 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const std::string filesDir = withSlash(internal);
-    engine::FileSystem& files = engine::FileSystem::instance();
-    files.setWritableDirectory(filesDir);
-    files.setAssetsDirectory(filesDir + "assets/");
-
+    LaunchSettings settings;
+    settings.dataDir = filesDir;
+    settings.assetsDir = filesDir + "assets/";
     // The key-value store is the host's own preferences file, so the host
     // reads the game's keys with getSharedPreferences("SaffronJoyfulDayPrefs").
     const std::string prefsDir = parentOf(filesDir) + "shared_prefs/";
     mkdir(prefsDir.c_str(), 0771);
-    engine::director().store().open(prefsDir + engine::KeyValueStore::kFileName);
+    settings.storeFile = prefsDir + engine::KeyValueStore::kFileName;
+    LaunchedGame game(settings);
+    if (!game.ok()) {
+        joyjni::logLine("cannot use the files directory %s", filesDir.c_str());
+        return 1;
+    }
 
-    engine::Random::instance().seedFromClock();
     std::unique_ptr<engine::FrontEnd> frontEnd = engine::makeWindowFrontEnd({768, 1024});
     if (!frontEnd) {
         joyjni::logLine("cannot start the video system: %s", SDL_GetError());
@@ -74,8 +75,7 @@ int main(int argc, char* argv[]) {
 
     // From here on the host's calls into the game are brought to this thread.
     joyjni::bindGameThread();
-    engine::Application* application = engine::Application::getInstance();
-    if (application) application->applicationDidFinishLaunching();
+    game.launch(*frontEnd, joyjni::transport());
     while (frontEnd->running()) frontEnd->frame();
 
     const int status = engine::director().hasEnded() ? engine::director().exitCode() : 0;

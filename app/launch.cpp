@@ -1,0 +1,56 @@
+#include "app/launch.h"
+
+#include <filesystem>
+
+#include "app/game_application.h"
+#include "engine/app/application.h"
+#include "engine/app/director.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/host/host_calls.h"
+#include "engine/store/key_value_store.h"
+
+using engine::director;
+
+LaunchedGame::LaunchedGame(const LaunchSettings& settings) {
+    engine::FileSystem& files = engine::FileSystem::instance();
+    files.setAssetsDirectory(settings.assetsDir);
+    files.setWritableDirectory(settings.dataDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(files.writableDirectory(), ec)) return;
+
+    if (settings.seed) engine::Random::instance().seed(*settings.seed);
+    else engine::Random::instance().seedFromClock();
+
+    director().store().open(settings.storeFile.empty()
+                                ? files.writableDirectory() + engine::KeyValueStore::kFileName
+                                : settings.storeFile);
+    ok_ = true;
+}
+
+void LaunchedGame::launch(engine::FrontEnd& frontEnd, engine::HostCalls& host,
+                          std::function<void(double clock)> everyFrame) {
+    (void)frontEnd;  // made before: its view factory serves the launch sequence
+    if (!ok_ || host_) return;
+    host_ = &host;
+    engine::setHostCalls(host_);
+    if (everyFrame) director().setFrameHook(std::move(everyFrame));
+
+    engine::Application* application = engine::Application::getInstance();
+    if (!application) {
+        ownApplication_ = std::make_unique<GameApplication>();
+        application = ownApplication_.get();
+    }
+    application->applicationDidFinishLaunching();
+}
+
+LaunchedGame::~LaunchedGame() { end(); }
+
+void LaunchedGame::end() {
+    if (!host_) return;
+    director().setFrameHook(nullptr);
+    if (engine::hostCalls() == host_) engine::setHostCalls(nullptr);
+    host_ = nullptr;
+    director().reset();
+    ownApplication_.reset();
+}

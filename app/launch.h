@@ -1,0 +1,58 @@
+// One start of the game for every main (the window and headless program,
+// the page, Android, tests and benchmarks): the folders, the random seed,
+// the key-value store, the host and the launch sequence, in the order the
+// game relies on, and their winding down in reverse.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Application;
+class FrontEnd;
+class HostCalls;
+}  // namespace engine
+
+struct LaunchSettings {
+    std::string assetsDir;    // where the pictures, sounds and particle files are read
+    std::string dataDir;      // the writable folder (made when missing)
+    std::string storeFile;    // the key-value store; empty: the store file in dataDir
+    std::optional<std::uint32_t> seed;  // none: seeded from the clock
+};
+
+// The game, started in two steps. Made, the engine has its folders, its
+// seed and the store (so a main can report a data folder it cannot use
+// before it opens a window); launch() then runs the game on a front end with
+// a host. Gone, the engine is as before: no host, no scene, no frame hook.
+class LaunchedGame {
+public:
+    explicit LaunchedGame(const LaunchSettings& settings);
+    ~LaunchedGame();
+    LaunchedGame(const LaunchedGame&) = delete;
+    LaunchedGame& operator=(const LaunchedGame&) = delete;
+
+    // False when the data folder could not be made; launch() then does nothing.
+    bool ok() const { return ok_; }
+
+    // Installs the host and runs the launch sequence (the first scene), once.
+    // The front end (which makes the view the game asks for) and the host
+    // must outlive the game. `everyFrame` runs at the start of every frame
+    // with the clock, before the game's own work: a host answers its delayed
+    // replies there.
+    void launch(engine::FrontEnd& frontEnd, engine::HostCalls& host,
+                std::function<void(double clock)> everyFrame = nullptr);
+
+    // Winds the game down now (before its front end goes); the destructor
+    // does it otherwise.
+    void end();
+
+private:
+    engine::HostCalls* host_ = nullptr;
+    // The game's application object: made here unless the process already
+    // has one (the JNI library makes it when the host loads it).
+    std::unique_ptr<engine::Application> ownApplication_;
+    bool ok_ = false;
+};
