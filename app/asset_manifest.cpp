@@ -20,7 +20,7 @@ struct AssetName {
     int last;
 };
 
-// The table, in scene order.
+// The table: the files every screen shares, then each scene's own.
 const std::vector<AssetName> kAssets = {
     // Shared frame: top bar, panels, arrows.
     {"setting_Menu.png", 0, 0},
