@@ -4,8 +4,11 @@
 // button's opacity: 255 while the scene accepts input, 254 once a top-bar
 // action has started).
 //
-// An activity derives from ActivityScene, says where it departs from the
-// standard layout, builds its content and answers the touches that reach it:
+// An activity derives from ActivityScene (directly, or through one of the
+// shared bases DecorationScene, BrideStylingScene and PujaDragScene), says
+// where it departs from the standard layout, builds its content and answers
+// the touches that reach it. A scene built straight on the frame, here with
+// the doli's numbers:
 //
 //   class DoliDecoration : public ActivityScene {
 //   public:
@@ -106,8 +109,9 @@ class ActivityScene : public engine::Layer {
 public:
     ~ActivityScene() override;
 
-    // Set-up: base layer, screen fit, black band, whichLevel, content, top
-    // bar, then setTouchRegister after the layout's delay.
+    // Set-up: base layer, the scene's layout, screen fit, black band,
+    // whichLevel, content, top bar, the scene's nodes after the top bar, then
+    // setTouchRegister after the layout's delay.
     bool init() override;
 
     // The touch handlers, bound by setTouchRegister. Each converts the touch

@@ -12,6 +12,15 @@
 
 namespace {
 
+// One entry of the table. A plain name has first = last = 0; a name with one
+// "%d" stands for the names formatted with every number from first to last.
+struct AssetName {
+    const char* pattern;
+    int first;
+    int last;
+};
+
+// The table: the files every screen shares, then each scene's own.
 const std::vector<AssetName> kAssets = {
     // Shared frame: top bar, panels, arrows.
     {"setting_Menu.png", 0, 0},
@@ -272,8 +281,6 @@ bool readable(const std::string& name, const std::vector<unsigned char>& bytes) 
 }
 
 }  // namespace
-
-const std::vector<AssetName>& AssetTable() { return kAssets; }
 
 std::vector<std::string> AllAssetNames() {
     std::vector<std::string> names;

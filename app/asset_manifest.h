@@ -6,17 +6,6 @@
 #include <string>
 #include <vector>
 
-// One entry of the table. A plain name has first = last = 0; a name with one
-// "%d" stands for the names formatted with every number from first to last.
-struct AssetName {
-    const char* pattern;
-    int first;
-    int last;
-};
-
-// The table itself, in scene order.
-const std::vector<AssetName>& AssetTable();
-
 // Every asset name, expanded, in table order, without duplicates.
 std::vector<std::string> AllAssetNames();
 

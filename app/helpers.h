@@ -27,7 +27,8 @@ void playSound(std::string file);
 void playSFX(std::string file);
 // A tool burst at `position`, or (phaseComplete) the phase burst from the top.
 void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete);
-// Landscape: horizontal scale 0.8; portrait: vertical scale 0.8, y -102.
+// With isIphone5 set (as launch does): landscape horizontal scale 0.8,
+// portrait vertical scale 0.8 and y -102; without it nothing changes.
 void ApplyScreenFit(engine::Layer* layer);
 // True when the design resolution is wider than tall.
 bool IsLandscape();

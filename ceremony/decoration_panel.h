@@ -49,7 +49,6 @@ public:
     // others shrink to 0; the arrows take the page's states.
     void BPNextPreviousManage();
 
-    const DecorationNumbers& numbers() const { return numbers_; }
     // The current panel page, from 0.
     int page() const { return panel.page; }
 

@@ -43,7 +43,8 @@ engine::ParticleSystem* StoppedEffect(engine::Node* parent, const char* file, in
     return effect;
 }
 
-// A drop swells, runs down 10 points while shrinking away, and starts again.
+// A drop swells, then shrinks away, running down 5 points during each, and
+// starts again 10 points higher, where it began.
 engine::Action* DropCycle() {
     return engine::RepeatForever::create(engine::Sequence::create(
         {engine::Spawn::create({engine::ScaleTo::create(1.0f, 1.0f), engine::MoveBy::create(1.0f, {0, -5})}),

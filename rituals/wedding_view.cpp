@@ -52,7 +52,8 @@ engine::Action* PopupShowing(std::vector<engine::Action*> after) {
     return engine::Sequence::create(steps);
 }
 
-// An effect that emits without end once started, stopped for now.
+// An effect at the top centre that emits without end once started; the
+// scene stops it until a step needs it.
 engine::ParticleSystem* CreateEffect(engine::Node* parent, const char* file, int zOrder) {
     engine::ParticleSystem* effect = engine::ParticleSystem::create(file);
     parent->addChild(effect, zOrder);

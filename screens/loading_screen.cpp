@@ -1,5 +1,7 @@
 #include "screens/loading_screen.h"
 
+#include <utility>
+
 #include "app/helpers.h"
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
@@ -10,8 +12,6 @@ using engine::director;
 
 namespace {
 
-constexpr const char* kPollKey = "removeLoadingScreen";
-constexpr const char* kVideoPollKey = "removeLoadingVideo";
 constexpr float kPollInterval = 0.1f;
 constexpr float kFirstPoll = 2.0f;
 constexpr float kTimeout = 10.0f;
@@ -25,8 +25,8 @@ void AddDot(engine::Layer* layer, engine::Vec2 position, float showAfter) {
          engine::DelayTime::create(4.0f - showAfter)})));
 }
 
-// The loading picture shared by both screens: screen fit, the black band,
-// the background, the text and its three cycling dots.
+// The loading picture: screen fit, the black band, the background, the text
+// and its three cycling dots.
 void CreateLoadingPicture(engine::Layer* layer) {
     ApplyScreenFit(layer);
     AddBlackPartAtBottom(layer);
@@ -71,15 +71,9 @@ Screen* CreateScreen(Screen* screen) {
 
 }  // namespace
 
-// --- LoadingScreen ----------------------------------------------------------------
+// --- the shared screen ------------------------------------------------------------
 
-engine::Scene* LoadingScreen::createScene(int level, bool advertisement) {
-    return WrapInScene<LoadingScreen>(level, advertisement);
-}
-
-LoadingScreen* LoadingScreen::create() { return CreateScreen(new LoadingScreen()); }
-
-bool LoadingScreen::init() {
+bool LoadingBase::SetUp(std::function<void()> poll) {
     if (!Layer::init()) return false;
     CreateLoadingPicture(this);
 
@@ -87,7 +81,7 @@ bool LoadingScreen::init() {
     levelNumber = kLevelBeingBuilt;
     isAdvertisement = false;
 
-    schedule([this] { removeLoadingScreen(); }, kPollKey, kPollInterval, kFirstPoll);
+    schedule(std::move(poll), pollKey_, kPollInterval, kFirstPoll);
     // Time-out: a screen still waiting leaves at the next poll without an advertisement.
     runAction(engine::Sequence::create({engine::DelayTime::create(kTimeout), engine::CallFunc::create([this] {
                                             isAdvertisement = false;
@@ -96,54 +90,40 @@ bool LoadingScreen::init() {
     return true;
 }
 
-void LoadingScreen::removeLoadingScreen() {
+void LoadingBase::Poll() {
     if (levelNumber == kLevelBeingBuilt) return;
     if (!isRequested && isAdvertisement) {
         isRequested = true;
-        BridgeClass::requestFullScreenAd();
+        advertisement_.request();
     }
-    if (BridgeClass::checkFullScreenAdStatus() || !isRequested) {
-        unschedule(kPollKey);
-        if (isAdvertisement) BridgeClass::showFullScreenAd();
+    if (advertisement_.isReady() || !isRequested) {
+        unschedule(pollKey_);
+        if (isAdvertisement) advertisement_.show();
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { RouteToLevel(levelNumber); })}));
     }
 }
 
-// --- LoadingVideo -----------------------------------------------------------------
+// --- LoadingScreen: an interstitial -----------------------------------------------
+
+LoadingScreen::LoadingScreen()
+    : LoadingBase("removeLoadingScreen", {&BridgeClass::requestFullScreenAd, &BridgeClass::checkFullScreenAdStatus,
+                                          &BridgeClass::showFullScreenAd}) {}
+
+engine::Scene* LoadingScreen::createScene(int level, bool advertisement) {
+    return WrapInScene<LoadingScreen>(level, advertisement);
+}
+
+LoadingScreen* LoadingScreen::create() { return CreateScreen(new LoadingScreen()); }
+
+// --- LoadingVideo: a rewarded video ------------------------------------------------
+
+LoadingVideo::LoadingVideo()
+    : LoadingBase("removeLoadingVideo", {&BridgeClass::requestRewardedVideo,
+                                         &BridgeClass::checkRewardedVideoAdStatus, &BridgeClass::showRewardedVideo}) {}
 
 engine::Scene* LoadingVideo::createScene(int level, bool advertisement) {
     return WrapInScene<LoadingVideo>(level, advertisement);
 }
 
 LoadingVideo* LoadingVideo::create() { return CreateScreen(new LoadingVideo()); }
-
-bool LoadingVideo::init() {
-    if (!Layer::init()) return false;
-    CreateLoadingPicture(this);
-
-    isRequested = false;
-    levelNumber = kLevelBeingBuilt;
-    isAdvertisement = false;
-
-    schedule([this] { removeLoadingVideo(); }, kVideoPollKey, kPollInterval, kFirstPoll);
-    runAction(engine::Sequence::create({engine::DelayTime::create(kTimeout), engine::CallFunc::create([this] {
-                                            isAdvertisement = false;
-                                            isRequested = false;
-                                        })}));
-    return true;
-}
-
-void LoadingVideo::removeLoadingVideo() {
-    if (levelNumber == kLevelBeingBuilt) return;
-    if (!isRequested && isAdvertisement) {
-        isRequested = true;
-        BridgeClass::requestRewardedVideo();
-    }
-    if (BridgeClass::checkRewardedVideoAdStatus() || !isRequested) {
-        unschedule(kVideoPollKey);
-        if (isAdvertisement) BridgeClass::showRewardedVideo();
-        runAction(engine::Sequence::create(
-            {engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { RouteToLevel(levelNumber); })}));
-    }
-}
