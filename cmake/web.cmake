@@ -47,7 +47,7 @@ function(joyful_web_page)
   endif()
   set(src ${CMAKE_CURRENT_SOURCE_DIR}/web)
   add_executable(joyfulday_web ${src}/main.cpp)
-  target_link_libraries(joyfulday_web PRIVATE joyful_desktop joyful_web_options)
+  target_link_libraries(joyfulday_web PRIVATE joyful_driver joyful_page_host joyful_web_options)
   set_target_properties(joyfulday_web PROPERTIES OUTPUT_NAME joyfulday SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${JOYFUL_WEB_OUT})
   target_link_options(joyfulday_web PRIVATE
