@@ -1,6 +1,8 @@
 // The director runs the frame loop: the scene stack and its fade
-// transitions, the game clock, and the per-frame order of work. It owns the
-// subsystems that every scene uses (actions, scheduler, input, audio, store).
+// transitions, the clocks, and the per-frame order of work. It runs the
+// process's node context (actions, timers, input listeners, game clock,
+// design size, redraw mark: what nodes use) and owns the rest of what every
+// scene uses (audio, store).
 #pragma once
 
 #include <functional>
@@ -13,16 +15,15 @@
 #include "engine/audio/audio.h"
 #include "engine/core/geometry.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/node_context.h"
 #include "engine/scheduler/scheduler.h"
 #include "engine/store/key_value_store.h"
 
 namespace engine {
 
 class Node;
-class Renderer;
 class Scene;
-
-constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // The drawing surface's owner (a window, or nothing when headless).
 class View {
@@ -33,14 +34,15 @@ public:
     virtual Size frameSize() const = 0;
 };
 
-class Director {
+class Director : public FrameSource {
 public:
     static Director& instance();
 
     // --- subsystems -------------------------------------------------------
-    ActionManager& actions() { return actions_; }
-    Scheduler& scheduler() { return scheduler_; }
-    EventDispatcher& dispatcher() { return dispatcher_; }
+    NodeContext& context() { return context_; }
+    ActionManager& actions() { return context_.actions(); }
+    Scheduler& scheduler() { return context_.scheduler(); }
+    EventDispatcher& dispatcher() { return context_.dispatcher(); }
     Audio& audio() { return audio_; }
     KeyValueStore& store() { return store_; }
 
@@ -50,10 +52,10 @@ public:
     // Installed by the front end: creates the view when the game asks for one.
     void setViewFactory(std::function<View*(const std::string& name)> factory) { viewFactory_ = std::move(factory); }
     View* createView(const std::string& name);
-    void setDesignResolution(float width, float height) { design_ = {width, height}; }
-    Size getDesignSize() const { return design_; }
-    Size getWinSize() const { return design_; }
-    bool isLandscape() const { return design_.width > design_.height; }
+    void setDesignResolution(float width, float height) { context_.setDesignSize({width, height}); }
+    Size getDesignSize() const { return context_.designSize(); }
+    Size getWinSize() const { return context_.designSize(); }
+    bool isLandscape() const { return getDesignSize().width > getDesignSize().height; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
@@ -61,7 +63,7 @@ public:
 
     // --- clocks -----------------------------------------------------------
     // Game time: advances only while the loop runs (not paused).
-    double gameTime() const { return gameFrames_ * kFrameSeconds; }
+    double gameTime() const { return context_.gameTime(); }
     // Driver time: advances with every frame, paused or not.
     double clockTime() const { return clockFrames_ * kFrameSeconds; }
     uint64_t frameCount() const { return clockFrames_; }
@@ -94,11 +96,10 @@ public:
     // One frame: input, actions, timers, transition, release, (draw).
     void stepFrame();
     // Draws the current state (running scene, or both sides of a fade).
-    void drawFrame(Renderer& renderer);
-    // Draws one tree into a renderer with the engine's ordering rules.
+    void drawFrame(Renderer& renderer) override;
+    // The tree walks of engine/scene/draw_order.h, under the names the QA
+    // driver's tools use.
     static void drawTree(Node* root, Renderer& renderer);
-    // Nodes of a tree in final draw order (global z applied), invisible
-    // subtrees included when `includeHidden` is set (listener priority).
     static std::vector<Node*> drawOrder(Node* root, bool includeHidden);
 
     // The scene the player sees and touches: the incoming one during a fade.
@@ -111,13 +112,9 @@ public:
     // Whether the picture may differ from the last one drawn: an action ran,
     // a timer fired, particles live, a transition or a scene change, input,
     // or someone asked. takeNeedsRedraw() answers and starts afresh.
-    bool needsRedraw() const { return needsRedraw_; }
-    bool takeNeedsRedraw() {
-        const bool needed = needsRedraw_;
-        needsRedraw_ = false;
-        return needed;
-    }
-    void setNeedsRedraw() { needsRedraw_ = true; }
+    bool needsRedraw() const { return context_.needsRedraw(); }
+    bool takeNeedsRedraw() { return context_.takeRedraw(); }
+    void setNeedsRedraw() { context_.markRedraw(); }
 
     // --- preparing the next scene -------------------------------------------
     // Names the pictures of the scene that will follow `running` (empty: not
@@ -141,20 +138,16 @@ private:
     // drop the pictures nothing holds any more.
     void sceneSettled();
 
-    ActionManager actions_;
-    Scheduler scheduler_;
-    EventDispatcher dispatcher_;
+    NodeContext& context_;
     Audio audio_;
     KeyValueStore store_;
 
     View* view_ = nullptr;
     std::function<View*(const std::string&)> viewFactory_;
-    Size design_{1024, 768};
     double interval_ = kFrameSeconds;
     bool displayStats_ = false;
     bool projection2D_ = false;
 
-    uint64_t gameFrames_ = 0;
     uint64_t clockFrames_ = 0;
 
     Scene* running_ = nullptr;
@@ -169,7 +162,6 @@ private:
     int exitCode_ = 0;
     std::vector<InputEvent> pendingInput_;
     std::function<void(double)> frameHook_;
-    bool needsRedraw_ = true;
     bool sceneChanged_ = false;
     NextPictures nextPictures_;
     FrameStats stats_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/app/director.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -76,7 +76,7 @@ void EventDispatcher::clear() {
 std::vector<EventListener*> EventDispatcher::byPriority(Node* scene, bool touch) const {
     std::vector<EventListener*> result;
     if (!scene) return result;
-    std::vector<Node*> order = Director::drawOrder(scene, true);
+    std::vector<Node*> order = drawOrder(scene, true);
     std::unordered_map<const Node*, size_t> rank;
     for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
     std::vector<std::pair<size_t, EventListener*>> ranked;

@@ -84,7 +84,7 @@ public:
         const int width = int(pixels_.width), height = int(pixels_.height);
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
-        canvas_->drawFrame();
+        canvas_->drawFrame(director());
         return canvas_->saveToFile(path);
     }
 

@@ -168,7 +168,8 @@ public:
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
         const PixelRect shown = viewport();
-        canvas_->drawFrame(Rect(float(shown.x), float(shown.y), float(shown.width), float(shown.height)));
+        const Rect area(float(shown.x), float(shown.y), float(shown.width), float(shown.height));
+        canvas_->drawFrame(director(), area);
         return canvas_->saveToFile(path);
     }
 

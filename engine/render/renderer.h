@@ -43,6 +43,16 @@ protected:
     int quads_ = 0;
 };
 
+// Draws one whole frame into a renderer: the director does (the running
+// scene, or both sides of a fade, over black).
+class FrameSource {
+public:
+    virtual void drawFrame(Renderer& renderer) = 0;
+
+protected:
+    ~FrameSource() = default;
+};
+
 // A renderer over an SDL_Renderer (window or software surface). Quads are
 // batched into one SDL_RenderGeometry call per run of the same texture and
 // blend; each Texture gets its SDL copy on first use. An SDL_Renderer that it

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Action;
+class NodeContext;
 class Renderer;
 class Scene;
 
@@ -26,6 +27,9 @@ public:
     virtual NodeKind kind() const { return NodeKind::Node; }
     // Stable for the node's life within a run; used by dumps.
     uint64_t id() const { return id_; }
+    // The loop state the node lives in: the context current when it was
+    // made (its clock, actions, timers, listeners and design size).
+    NodeContext& context() const { return *context_; }
 
     // --- hierarchy -------------------------------------------------------
     void addChild(Node* child);
@@ -130,6 +134,7 @@ private:
     void detachChild(Node* child, bool cleanup);
 
     uint64_t id_;
+    NodeContext* context_;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     uint64_t orderOfArrival_ = 0;
