@@ -24,6 +24,12 @@ Director::Director() : context_(NodeContext::standard()) {
     eventLog().setTimeSource([this] { return clockTime(); });
 }
 
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0)) return;
+    clock_.setFrameSeconds(seconds);
+    context_.gameClock().setFrameSeconds(seconds);
+}
+
 View* Director::createView(const std::string& name) {
     return viewFactory_ ? viewFactory_(name) : nullptr;
 }
@@ -126,7 +132,8 @@ void Director::dispatchInput(const InputEvent& event) {
 void Director::stepFrame() {
     if (ended_) return;
     ++clockFrames_;
-    if (!paused_) context_.advanceGameClock();
+    clock_.tick();
+    if (!paused_) context_.gameClock().tick();
     double now = gameTime();
     audio_.setClock(now);
 
@@ -198,6 +205,7 @@ void Director::reset() {
     TextureCache::instance().prepare({});
     stats_.reset();
     clockFrames_ = 0;
+    clock_.reset();
     paused_ = ended_ = false;
     exitCode_ = 0;
 }

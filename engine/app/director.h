@@ -54,18 +54,18 @@ public:
     View* createView(const std::string& name);
     void setDesignResolution(float width, float height) { context_.setDesignSize({width, height}); }
     Size getDesignSize() const { return context_.designSize(); }
-    Size getWinSize() const { return context_.designSize(); }
     bool isLandscape() const { return getDesignSize().width > getDesignSize().height; }
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
-    double getAnimationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    void setProjection2D() { projection2D_ = true; }
+    // The length of a frame: every frame advances the clocks by it, the
+    // window paces its loop to it and the page runs as many frames as the
+    // wall clock owes at that length. Not positive: refused.
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return clock_.frameSeconds(); }
 
     // --- clocks -----------------------------------------------------------
     // Game time: advances only while the loop runs (not paused).
     double gameTime() const { return context_.gameTime(); }
     // Driver time: advances with every frame, paused or not.
-    double clockTime() const { return clockFrames_ * kFrameSeconds; }
+    double clockTime() const { return clock_.seconds(); }
     uint64_t frameCount() const { return clockFrames_; }
 
     // --- scenes -----------------------------------------------------------
@@ -73,8 +73,6 @@ public:
     // Fades the running scene to black over duration/2, then the new one in.
     void replaceScene(Scene* scene, float fadeDuration);
     Scene* getRunningScene() const { return running_; }
-    // The scene being faded in, if any.
-    Scene* getIncomingScene() const { return incoming_; }
     bool isInTransition() const { return incoming_ != nullptr; }
     // Black overlay opacity of the transition (0..1) and whether the old
     // scene is the one shown.
@@ -111,10 +109,8 @@ public:
     // --- drawing only when something changed --------------------------------
     // Whether the picture may differ from the last one drawn: an action ran,
     // a timer fired, particles live, a transition or a scene change, input,
-    // or someone asked. takeNeedsRedraw() answers and starts afresh.
-    bool needsRedraw() const { return context_.needsRedraw(); }
+    // a resume (the node context's redraw mark). Answers and starts afresh.
     bool takeNeedsRedraw() { return context_.takeRedraw(); }
-    void setNeedsRedraw() { context_.markRedraw(); }
 
     // --- preparing the next scene -------------------------------------------
     // Names the pictures of the scene that will follow `running` (empty: not
@@ -144,10 +140,8 @@ private:
 
     View* view_ = nullptr;
     std::function<View*(const std::string&)> viewFactory_;
-    double interval_ = kFrameSeconds;
-    bool displayStats_ = false;
-    bool projection2D_ = false;
 
+    FrameClock clock_;  // the driver clock
     uint64_t clockFrames_ = 0;
 
     Scene* running_ = nullptr;

@@ -125,7 +125,7 @@ void ParticleSystem::tick() {
     // A change of the picture while particles live, and once more when the
     // last one goes.
     const bool showing = emitter_.active() || emitter_.liveCount() > 0;
-    emitter_.update(static_cast<float>(kFrameSeconds), getPosition(), random32);
+    emitter_.update(static_cast<float>(context().frameSeconds()), getPosition(), random32);
     if (showing) context().markRedraw();
     // Last statement: removal may release this node.
     if (autoRemove_ && !emitter_.active() && emitter_.liveCount() == 0 && getParent()) removeFromParent();

@@ -103,24 +103,6 @@ void Node::removeFromParent() {
     if (parent_) parent_->removeChild(this);
 }
 
-Node* Node::getChildByTag(int tag) const {
-    for (Node* c : children_)
-        if (c->tag_ == tag) return c;
-    return nullptr;
-}
-
-Node* Node::getChildByName(const std::string& name) const {
-    for (Node* c : children_)
-        if (c->name_ == name) return c;
-    return nullptr;
-}
-
-Scene* Node::getScene() const {
-    const Node* n = this;
-    while (n->parent_) n = n->parent_;
-    return n->kind() == NodeKind::Scene ? const_cast<Scene*>(static_cast<const Scene*>(n)) : nullptr;
-}
-
 // --- geometry ------------------------------------------------------------------
 
 Affine Node::nodeToParentTransform() const {
@@ -161,8 +143,6 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() { context_->actions().removeAllFromTarget(this); }
-
-void Node::stopAction(Action* action) { context_->actions().remove(action); }
 
 int Node::getNumberOfRunningActions() const { return context_->actions().runningCount(this); }
 

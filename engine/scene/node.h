@@ -40,11 +40,8 @@ public:
     void removeFromParent();
     Node* getParent() const { return parent_; }
     const std::vector<Node*>& getChildren() const { return children_; }
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
     // Children in draw order (local z, then order of insertion).
     std::vector<Node*> sortedChildren() const;
-    Scene* getScene() const;
 
     // --- properties ------------------------------------------------------
     void setPosition(Vec2 p) { position_ = p; }
@@ -104,7 +101,6 @@ public:
     // --- actions ---------------------------------------------------------
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     int getNumberOfRunningActions() const;
 
     // --- scheduling (keys name the callback for unschedule) --------------
@@ -228,11 +224,8 @@ public:
     float getPercentage() const { return percent_; }
     // Growth origin in fractions of the picture.
     void setMidpoint(Vec2 m) { midpoint_ = m; }
-    Vec2 getMidpoint() const { return midpoint_; }
     // Which axes grow with the percentage (0 = always full, 1 = grows).
     void setBarChangeRate(Vec2 r) { rate_ = r; }
-    Vec2 getBarChangeRate() const { return rate_; }
-    Sprite* getSprite() const { return sprite_; }
     // The visible part in fractions of the picture (x0, y0, w, h), y up.
     Rect visibleFraction() const;
     void draw(Renderer& renderer, const Affine& world) const override;

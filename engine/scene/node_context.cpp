@@ -10,7 +10,7 @@ void NodeContext::reset() {
     actions_.clear();
     scheduler_.clear();
     dispatcher_.clear();
-    gameFrames_ = 0;
+    gameClock_.reset();
     design_ = kDefaultDesign;
     needsRedraw_ = true;
 }

@@ -11,17 +11,13 @@
 // made in it.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/actions/action_manager.h"
+#include "engine/core/frame_clock.h"
 #include "engine/core/geometry.h"
 #include "engine/input/input.h"
 #include "engine/scheduler/scheduler.h"
 
 namespace engine {
-
-// The length of one frame of the game clock.
-constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class NodeContext {
 public:
@@ -34,26 +30,27 @@ public:
     EventDispatcher& dispatcher() { return dispatcher_; }
 
     // Game time: advances one frame at a time while the loop runs.
-    double gameTime() const { return double(gameFrames_) * kFrameSeconds; }
-    void advanceGameClock() { ++gameFrames_; }
+    double gameTime() const { return gameClock_.seconds(); }
+    // The length of a frame (what a particle effect moves on by each frame).
+    double frameSeconds() const { return gameClock_.frameSeconds(); }
+    FrameClock& gameClock() { return gameClock_; }
 
     // The design window scenes and layers are sized to.
     Size designSize() const { return design_; }
     void setDesignSize(Size size) { design_ = size; }
 
-    // Whether the picture may differ from the last one drawn; whoever
-    // changes it without an action or a timer marks it.
+    // The picture may differ from the last one drawn: whoever changes it
+    // without an action or a timer marks it.
     void markRedraw() { needsRedraw_ = true; }
-    bool needsRedraw() const { return needsRedraw_; }
-    // Answers and starts afresh.
+    // Whether it was marked since the last call.
     bool takeRedraw() {
         const bool needed = needsRedraw_;
         needsRedraw_ = false;
         return needed;
     }
 
-    // Drops every action, timer and listener; the clock goes back to 0 and
-    // the design to its default.
+    // Drops every action, timer and listener; the clock goes back to 0 (at
+    // the default frame length) and the design to its default.
     void reset();
 
     // The context nodes made now take: the standard one unless a Use is alive.
@@ -79,7 +76,7 @@ private:
     ActionManager actions_;
     Scheduler scheduler_;
     EventDispatcher dispatcher_;
-    uint64_t gameFrames_ = 0;
+    FrameClock gameClock_;
     Size design_ = kDefaultDesign;
     bool needsRedraw_ = true;
 };

@@ -185,10 +185,10 @@ TEST_F(NodeTest, ANodeRunsInTheContextItWasMadeIn) {
         EXPECT_EQ(director().actions().size(), directorActions);
         EXPECT_EQ(director().scheduler().size(), directorTimers);
 
-        for (int i = 0; i < 10; ++i) own.advanceGameClock();  // not shown yet: nothing runs
+        for (int i = 0; i < 10; ++i) own.gameClock().tick();  // not shown yet: nothing runs
         s->setRunningRecursive(true);
         for (int i = 0; i < 30; ++i) {
-            own.advanceGameClock();
+            own.gameClock().tick();
             own.actions().step(own.gameTime());
             own.scheduler().step(own.gameTime());
         }
