@@ -25,7 +25,8 @@ namespace engine {
 class Node;
 class Scene;
 
-// The drawing surface's owner (a window, or nothing when headless).
+// The drawing surface's owner (a window, the page's canvas, or nothing when
+// headless).
 class View {
 public:
     virtual ~View() = default;
@@ -91,7 +92,8 @@ public:
     void queueInput(const InputEvent& event) { pendingInput_.push_back(event); }
     // Delivers input now (the QA driver's commands act at the current time).
     void dispatchInput(const InputEvent& event);
-    // One frame: input, actions, timers, transition, release, (draw).
+    // One frame's step: input, actions, timers, transition, release of what
+    // was never attached (the front end draws afterwards).
     void stepFrame();
     // Draws the current state (running scene, or both sides of a fade).
     void drawFrame(Renderer& renderer) override;

@@ -13,7 +13,8 @@ namespace engine {
 
 class Node;
 
-// Key code of the back key (Android back; Escape on the desktop).
+// Key code of the back key (Android back; Escape or the system's back key in
+// the window and the page).
 constexpr int kKeyBack = 6;
 
 struct Touch {
