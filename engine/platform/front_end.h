@@ -29,7 +29,8 @@ public:
     virtual void frame() = 0;
     // False once the director ended or the window was closed.
     virtual bool running() const = 0;
-    // Draws the current frame in software and saves it as PNG.
+    // Draws the current frame in software and saves it as PNG; false when
+    // no picture was written (a failed write is logged by the canvas).
     virtual bool saveShot(const std::string& path) = 0;
     // Shows a yes/no question (window); false elsewhere.
     virtual bool confirm(const std::string& title, const std::string& message) { (void)title; (void)message; return false; }
