@@ -35,8 +35,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
 
     isIphone5 = true;
-    dir.setDisplayStats(false);
-    dir.setProjection2D();
+    // The engine draws no statistics over the game and only ever in 2D, so
+    // there is neither an overlay to turn off nor a projection to choose.
     dir.setAnimationInterval(1.0 / 60);
 
     // Only a strictly wider window is landscape; the design is stretched to

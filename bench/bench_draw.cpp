@@ -13,6 +13,7 @@
 #include "engine/app/director.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 
 namespace {
@@ -64,7 +65,7 @@ struct DrawFixture {
         SDL_SetTextureBlendMode(directTexture, SDL_BLENDMODE_BLEND);
         const float sx = float(kWidth) / director().getDesignSize().width;
         const float sy = float(kHeight) / director().getDesignSize().height;
-        for (Node* node : Director::drawOrder(scene, false)) {
+        for (Node* node : drawOrder(scene, false)) {
             if (node->kind() != NodeKind::Image) continue;
             const Affine world = node->nodeToWorldTransform();
             const Vec2 corners[4] = {world.apply({0, 0}), world.apply({32, 0}), world.apply({0, 32}),
@@ -102,7 +103,7 @@ void BM_EngineDraw500Sprites(benchmark::State& state) {
     DrawFixture& f = fixture();
     for (auto _ : state) {
         f.renderer->clear({0, 0, 0, 255});
-        engine::Director::drawTree(f.scene, *f.renderer);
+        engine::drawTree(f.scene, *f.renderer);
         benchmark::DoNotOptimize(f.surface->pixels);
     }
     state.counters["quads"] = double(f.renderer->quadsDrawn()) / double(state.iterations());

@@ -13,6 +13,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 
 namespace {
@@ -107,7 +108,7 @@ void BM_ParticleNodeFrame(benchmark::State& state) {
     NullRenderer renderer;
     for (auto _ : state) {
         director().stepFrame();
-        Director::drawTree(scene, renderer);
+        drawTree(scene, renderer);
     }
     state.counters["particles"] = effect->getParticleCount();
     state.counters["quads/frame"] = benchmark::Counter(static_cast<double>(renderer.quadsDrawn()) /

@@ -40,6 +40,7 @@
 #include "engine/platform/front_end.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
 #include "rituals/ganesh_sthapan_view1.h"
@@ -277,7 +278,7 @@ void BM_SceneBuild(benchmark::State& state) {
         const auto t2 = Clock::now();
         game.draw();
         const auto t3 = Clock::now();
-        nodes = engine::Director::drawOrder(scene, true).size();
+        nodes = engine::drawOrder(scene, true).size();
         decodes += engine::TextureCache::instance().takeFrameDecodes();
         state.SetIterationTime(Seconds(t0, t1));
         build += Seconds(t0, t1);

@@ -198,22 +198,6 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<uint8_t>(std::clamp(std::trunc(value), 0.0f, 255.0f)));
 }
 
-TintTo* TintTo::create(float duration, Color3B color) {
-    return autoreleased(new TintTo(duration, color));
-}
-
-void TintTo::start(Node* target) {
-    Action::start(target);
-    from_ = target->getColor();
-}
-
-void TintTo::update(float t) {
-    auto mix = [t](uint8_t a, uint8_t b) {
-        return static_cast<uint8_t>(std::clamp(std::trunc(a + (float(b) - a) * t), 0.0f, 255.0f));
-    };
-    target_->setColor({mix(from_.r, to_.r), mix(from_.g, to_.g), mix(from_.b, to_.b)});
-}
-
 ProgressTo* ProgressTo::create(float duration, float percent) {
     return autoreleased(new ProgressTo(duration, percent));
 }
@@ -289,14 +273,6 @@ void RemoveSelf::update(float t) {
     if (done_ || t < 1.0f) return;
     done_ = true;
     target_->removeFromParent();
-}
-
-Show* Show::create(bool visible) {
-    return autoreleased(new Show(visible));
-}
-
-void Show::update(float t) {
-    if (t >= 1.0f) target_->setVisible(visible_);
 }
 
 Place* Place::create(Vec2 position) {

@@ -182,16 +182,6 @@ struct FadeOut {
     static FadeTo* create(float duration) { return FadeTo::create(duration, 0); }
 };
 
-class TintTo : public Action {
-public:
-    static TintTo* create(float duration, Color3B color);
-    void start(Node* target) override;
-    void update(float t) override;
-private:
-    TintTo(float d, Color3B c) : Action(d), to_(c) {}
-    Color3B from_, to_;
-};
-
 // Target must be a ProgressTimer.
 class ProgressTo : public Action {
 public:
@@ -250,15 +240,6 @@ private:
 };
 
 // Sets visibility / position at its point in time.
-class Show : public Action {
-public:
-    static Show* create(bool visible = true);
-    void update(float t) override;
-private:
-    explicit Show(bool v) : Action(0), visible_(v) {}
-    bool visible_;
-};
-
 class Place : public Action {
 public:
     static Place* create(Vec2 position);

@@ -42,18 +42,6 @@ void ActionManager::removeAllFromTarget(const Node* target) {
     if (!stepping_) compact();
 }
 
-void ActionManager::remove(Action* action) {
-    for (Entry* e : entries_) {
-        if (e->action != action || e->done) continue;
-        e->done = true;
-        action->cancel();
-        auto& list = byTarget_[e->target];
-        list.erase(std::remove(list.begin(), list.end(), e), list.end());
-        if (list.empty()) byTarget_.erase(e->target);
-    }
-    if (!stepping_) compact();
-}
-
 int ActionManager::runningCount(const Node* target) const {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return 0;

@@ -16,7 +16,6 @@ public:
     ~ActionManager();
     void add(Action* action, Node* target, double now);
     void removeAllFromTarget(const Node* target);
-    void remove(Action* action);
     int runningCount(const Node* target) const;
     // The target joined a running scene: start its waiting actions.
     void targetEntered(Node* target, double now);

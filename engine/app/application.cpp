@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/app/director.h"
 #include "engine/core/event_log.h"
 
 namespace engine {
@@ -18,8 +17,6 @@ Application::~Application() {
 }
 
 Application* Application::getInstance() { return current; }
-
-void Application::setAnimationInterval(double seconds) { director().setAnimationInterval(seconds); }
 
 bool Application::openURL(const char* url) {
     if (!url || !*url) return false;

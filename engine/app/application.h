@@ -1,9 +1,11 @@
 // The game's entry into the engine: one Application object whose hooks the
-// front end calls (launch, background, foreground).
+// front end calls (surface attributes, launch, background, foreground).
 #pragma once
 
 namespace engine {
 
+// Bits per channel, depth and stencil bits and multisampling samples of the
+// GL drawing surface.
 struct GLContextAttrs {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisamplingCount = 0;
 };
@@ -14,11 +16,12 @@ public:
     virtual ~Application();
     static Application* getInstance();
 
+    // Asked by the window and page front ends before they make the window;
+    // SDL makes its GL context with it (engine/platform/gl_surface.h).
     virtual GLContextAttrs glContextAttrs() { return {}; }
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
-    virtual void setAnimationInterval(double seconds);
     // Opens a web address; the desktop logs it (empty addresses open nothing).
     virtual bool openURL(const char* url);
 };

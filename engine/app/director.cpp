@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -19,8 +20,14 @@ Director& Director::instance() {
     return director;
 }
 
-Director::Director() {
+Director::Director() : context_(NodeContext::standard()) {
     eventLog().setTimeSource([this] { return clockTime(); });
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0)) return;
+    clock_.setFrameSeconds(seconds);
+    context_.gameClock().setFrameSeconds(seconds);
 }
 
 View* Director::createView(const std::string& name) {
@@ -40,7 +47,7 @@ void Director::runWithScene(Scene* scene) {
     running_->setRunningRecursive(true);
     logScene(running_);
     sceneChanged_ = true;
-    needsRedraw_ = true;
+    context_.markRedraw();
 }
 
 void Director::replaceScene(Scene* scene, float fadeDuration) {
@@ -58,7 +65,7 @@ void Director::replaceScene(Scene* scene, float fadeDuration) {
 }
 
 void Director::startTransition(Scene* next, float duration) {
-    needsRedraw_ = true;
+    context_.markRedraw();
     if (!running_) {
         running_ = next;
         running_->setRunningRecursive(true);
@@ -80,7 +87,7 @@ void Director::finishTransition() {
     if (old) old->dispose();
     logScene(running_);
     sceneChanged_ = true;
-    needsRedraw_ = true;
+    context_.markRedraw();
     if (queued_) {
         Scene* next = queued_;
         queued_ = nullptr;
@@ -101,7 +108,7 @@ void Director::pause() { paused_ = true; }
 
 void Director::resume() {
     paused_ = false;
-    needsRedraw_ = true;
+    context_.markRedraw();
 }
 
 void Director::sceneSettled() {
@@ -118,14 +125,15 @@ void Director::end(int code) {
 }
 
 void Director::dispatchInput(const InputEvent& event) {
-    needsRedraw_ = true;
-    dispatcher_.dispatch(event, currentScene(), isInTransition());
+    context_.markRedraw();
+    context_.dispatcher().dispatch(event, currentScene(), isInTransition());
 }
 
 void Director::stepFrame() {
     if (ended_) return;
     ++clockFrames_;
-    if (!paused_) ++gameFrames_;
+    clock_.tick();
+    if (!paused_) context_.gameClock().tick();
     double now = gameTime();
     audio_.setClock(now);
 
@@ -137,11 +145,11 @@ void Director::stepFrame() {
     for (const InputEvent& e : input) dispatchInput(e);
 
     if (!paused_) {
-        if (actions_.step(now) > 0) needsRedraw_ = true;
-        if (scheduler_.step(now) > 0) needsRedraw_ = true;
+        if (context_.actions().step(now) > 0) context_.markRedraw();
+        if (context_.scheduler().step(now) > 0) context_.markRedraw();
         audio_.update(now);
         if (incoming_) {
-            needsRedraw_ = true;
+            context_.markRedraw();
             if (now - transitionStart_ >= transitionDuration_ - kTimeEpsilon) finishTransition();
         }
     }
@@ -157,55 +165,20 @@ void Director::stepFrame() {
 
 // --- drawing ------------------------------------------------------------------
 
-namespace {
-struct DrawItem {
-    Node* node;
-    Affine world;
-};
+std::vector<Node*> Director::drawOrder(Node* root, bool includeHidden) { return engine::drawOrder(root, includeHidden); }
 
-void collect(Node* node, const Affine& parentWorld, bool includeHidden, std::vector<DrawItem>& out) {
-    if (!includeHidden && !node->isVisible()) return;
-    Affine world = parentWorld * node->nodeToParentTransform();
-    std::vector<Node*> kids = node->sortedChildren();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collect(kids[i], world, includeHidden, out);
-    out.push_back({node, world});
-    for (; i < kids.size(); ++i) collect(kids[i], world, includeHidden, out);
-}
-
-std::vector<DrawItem> ordered(Node* root, bool includeHidden) {
-    std::vector<DrawItem> items;
-    if (!root) return items;
-    Affine base = Affine::identity();
-    if (root->getParent()) base = root->getParent()->nodeToWorldTransform();
-    collect(root, base, includeHidden, items);
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
-    });
-    return items;
-}
-}  // namespace
-
-std::vector<Node*> Director::drawOrder(Node* root, bool includeHidden) {
-    std::vector<Node*> nodes;
-    for (const DrawItem& item : ordered(root, includeHidden)) nodes.push_back(item.node);
-    return nodes;
-}
-
-void Director::drawTree(Node* root, Renderer& renderer) {
-    for (const DrawItem& item : ordered(root, false)) item.node->draw(renderer, item.world);
-    renderer.flush();
-}
+void Director::drawTree(Node* root, Renderer& renderer) { engine::drawTree(root, renderer); }
 
 void Director::drawFrame(Renderer& renderer) {
-    renderer.setDesign(design_);
+    const Size design = context_.designSize();
+    renderer.setDesign(design);
     renderer.clear({0, 0, 0, 255});
     Scene* shown = running_;
     if (incoming_ && gameTime() - transitionStart_ >= transitionDuration_ / 2) shown = incoming_;
-    if (shown) drawTree(shown, renderer);
+    if (shown) engine::drawTree(shown, renderer);
     float black = transitionBlackness();
     if (black > 0) {
-        Vec2 corners[4] = {{0, 0}, {design_.width, 0}, {0, design_.height}, {design_.width, design_.height}};
+        Vec2 corners[4] = {{0, 0}, {design.width, 0}, {0, design.height}, {design.width, design.height}};
         const float uv[4] = {0, 0, 1, 1};
         auto alpha = static_cast<uint8_t>(std::clamp(black * 255.0f, 0.0f, 255.0f));
         renderer.drawQuad(nullptr, corners, uv, {0, 0, 0, alpha}, BlendMode::Alpha);
@@ -221,22 +194,20 @@ void Director::reset() {
     if (running_) running_->dispose();
     running_ = nullptr;
     AutoreleasePool::instance().drain();
-    actions_.clear();
-    scheduler_.clear();
-    dispatcher_.clear();
+    // Actions, timers, listeners, the game clock, the design, the redraw mark.
+    context_.reset();
     audio_.reset();
     store_.clear();
     pendingInput_.clear();
     frameHook_ = nullptr;
-    needsRedraw_ = true;
     sceneChanged_ = false;
     nextPictures_ = nullptr;
     TextureCache::instance().prepare({});
     stats_.reset();
-    gameFrames_ = clockFrames_ = 0;
+    clockFrames_ = 0;
+    clock_.reset();
     paused_ = ended_ = false;
     exitCode_ = 0;
-    design_ = {1024, 768};
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The director runs the frame loop: the scene stack and its fade
-// transitions, the game clock, and the per-frame order of work. It owns the
-// subsystems that every scene uses (actions, scheduler, input, audio, store).
+// transitions, the clocks, and the per-frame order of work. It runs the
+// process's node context (actions, timers, input listeners, game clock,
+// design size, redraw mark: what nodes use) and owns the rest of what every
+// scene uses (audio, store).
 #pragma once
 
 #include <functional>
@@ -13,18 +15,18 @@
 #include "engine/audio/audio.h"
 #include "engine/core/geometry.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/node_context.h"
 #include "engine/scheduler/scheduler.h"
 #include "engine/store/key_value_store.h"
 
 namespace engine {
 
 class Node;
-class Renderer;
 class Scene;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
-// The drawing surface's owner (a window, or nothing when headless).
+// The drawing surface's owner (a window, the page's canvas, or nothing when
+// headless).
 class View {
 public:
     virtual ~View() = default;
@@ -33,14 +35,15 @@ public:
     virtual Size frameSize() const = 0;
 };
 
-class Director {
+class Director : public FrameSource {
 public:
     static Director& instance();
 
     // --- subsystems -------------------------------------------------------
-    ActionManager& actions() { return actions_; }
-    Scheduler& scheduler() { return scheduler_; }
-    EventDispatcher& dispatcher() { return dispatcher_; }
+    NodeContext& context() { return context_; }
+    ActionManager& actions() { return context_.actions(); }
+    Scheduler& scheduler() { return context_.scheduler(); }
+    EventDispatcher& dispatcher() { return context_.dispatcher(); }
     Audio& audio() { return audio_; }
     KeyValueStore& store() { return store_; }
 
@@ -50,20 +53,20 @@ public:
     // Installed by the front end: creates the view when the game asks for one.
     void setViewFactory(std::function<View*(const std::string& name)> factory) { viewFactory_ = std::move(factory); }
     View* createView(const std::string& name);
-    void setDesignResolution(float width, float height) { design_ = {width, height}; }
-    Size getDesignSize() const { return design_; }
-    Size getWinSize() const { return design_; }
-    bool isLandscape() const { return design_.width > design_.height; }
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
-    double getAnimationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    void setProjection2D() { projection2D_ = true; }
+    void setDesignResolution(float width, float height) { context_.setDesignSize({width, height}); }
+    Size getDesignSize() const { return context_.designSize(); }
+    bool isLandscape() const { return getDesignSize().width > getDesignSize().height; }
+    // The length of a frame: every frame advances the clocks by it, the
+    // window paces its loop to it and the page runs as many frames as the
+    // wall clock owes at that length. Not positive: refused.
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return clock_.frameSeconds(); }
 
     // --- clocks -----------------------------------------------------------
     // Game time: advances only while the loop runs (not paused).
-    double gameTime() const { return gameFrames_ * kFrameSeconds; }
+    double gameTime() const { return context_.gameTime(); }
     // Driver time: advances with every frame, paused or not.
-    double clockTime() const { return clockFrames_ * kFrameSeconds; }
+    double clockTime() const { return clock_.seconds(); }
     uint64_t frameCount() const { return clockFrames_; }
 
     // --- scenes -----------------------------------------------------------
@@ -71,8 +74,6 @@ public:
     // Fades the running scene to black over duration/2, then the new one in.
     void replaceScene(Scene* scene, float fadeDuration);
     Scene* getRunningScene() const { return running_; }
-    // The scene being faded in, if any.
-    Scene* getIncomingScene() const { return incoming_; }
     bool isInTransition() const { return incoming_ != nullptr; }
     // Black overlay opacity of the transition (0..1) and whether the old
     // scene is the one shown.
@@ -91,14 +92,14 @@ public:
     void queueInput(const InputEvent& event) { pendingInput_.push_back(event); }
     // Delivers input now (the QA driver's commands act at the current time).
     void dispatchInput(const InputEvent& event);
-    // One frame: input, actions, timers, transition, release, (draw).
+    // One frame's step: input, actions, timers, transition, release of what
+    // was never attached (the front end draws afterwards).
     void stepFrame();
     // Draws the current state (running scene, or both sides of a fade).
-    void drawFrame(Renderer& renderer);
-    // Draws one tree into a renderer with the engine's ordering rules.
+    void drawFrame(Renderer& renderer) override;
+    // The tree walks of engine/scene/draw_order.h, under the names the QA
+    // driver's tools use.
     static void drawTree(Node* root, Renderer& renderer);
-    // Nodes of a tree in final draw order (global z applied), invisible
-    // subtrees included when `includeHidden` is set (listener priority).
     static std::vector<Node*> drawOrder(Node* root, bool includeHidden);
 
     // The scene the player sees and touches: the incoming one during a fade.
@@ -110,14 +111,8 @@ public:
     // --- drawing only when something changed --------------------------------
     // Whether the picture may differ from the last one drawn: an action ran,
     // a timer fired, particles live, a transition or a scene change, input,
-    // or someone asked. takeNeedsRedraw() answers and starts afresh.
-    bool needsRedraw() const { return needsRedraw_; }
-    bool takeNeedsRedraw() {
-        const bool needed = needsRedraw_;
-        needsRedraw_ = false;
-        return needed;
-    }
-    void setNeedsRedraw() { needsRedraw_ = true; }
+    // a resume (the node context's redraw mark). Answers and starts afresh.
+    bool takeNeedsRedraw() { return context_.takeRedraw(); }
 
     // --- preparing the next scene -------------------------------------------
     // Names the pictures of the scene that will follow `running` (empty: not
@@ -141,20 +136,14 @@ private:
     // drop the pictures nothing holds any more.
     void sceneSettled();
 
-    ActionManager actions_;
-    Scheduler scheduler_;
-    EventDispatcher dispatcher_;
+    NodeContext& context_;
     Audio audio_;
     KeyValueStore store_;
 
     View* view_ = nullptr;
     std::function<View*(const std::string&)> viewFactory_;
-    Size design_{1024, 768};
-    double interval_ = kFrameSeconds;
-    bool displayStats_ = false;
-    bool projection2D_ = false;
 
-    uint64_t gameFrames_ = 0;
+    FrameClock clock_;  // the driver clock
     uint64_t clockFrames_ = 0;
 
     Scene* running_ = nullptr;
@@ -169,7 +158,6 @@ private:
     int exitCode_ = 0;
     std::vector<InputEvent> pendingInput_;
     std::function<void(double)> frameHook_;
-    bool needsRedraw_ = true;
     bool sceneChanged_ = false;
     NextPictures nextPictures_;
     FrameStats stats_;

@@ -1,7 +1,7 @@
 // Background music and sound effects. `Audio` is what game code talks to: it
 // writes the event log, hands out effect ids and knows when an effect has
 // ended (from the decoded length, on the game clock). The sound itself goes
-// to a backend: SDL_mixer in the window, nothing when headless.
+// to a backend: SDL_mixer in the window and the page, nothing when headless.
 #pragma once
 
 #include <map>

@@ -322,9 +322,10 @@ int removeStaleTemporaries(const std::string& path) {
     return removed;
 }
 
-bool makeDirectories(const std::string& dir) {
+bool makeDirectories(const std::string& dir, std::string* why) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (ec) setWhy(why, "create: " + ec.message());
     return !ec;
 }
 

@@ -9,6 +9,20 @@
 //    reports the failure.
 // Every system call of both goes through FileCalls, so tests can make any of
 // them fail (files_faults.h).
+//
+// How the engine reports failure (these calls set the pattern):
+//  - An operation that can fail returns false; one that makes or finds
+//    something returns null; a measured value that cannot be had is
+//    negative. Each says so beside it, and what it leaves in its outputs.
+//  - Where the reasons differ and a caller may want to tell them (a file's
+//    system calls, a parser's findings), the operation takes
+//    `std::string* why` as its last argument, null when not wanted, and puts
+//    a short reason there: the failed step and its error ("open: No such
+//    file or directory").
+//  - What a run's event log must show, the operation logs itself (said so
+//    beside it), so its caller never logs it a second time.
+//  - A call with more than one kind of outcome returns a small struct: the
+//    outcome as an enum and the reason beside it (WindowStart).
 #pragma once
 
 #include <sys/types.h>
@@ -64,7 +78,9 @@ int removeStaleTemporaries(const std::string& path);
 // component, no NUL.
 bool isContainedName(const std::string& name);
 
-bool makeDirectories(const std::string& dir);
+// Creates `dir` and the folders above it that are missing; true when it
+// exists afterwards. False, with "create: " and the error in `why`, otherwise.
+bool makeDirectories(const std::string& dir, std::string* why = nullptr);
 
 // The system calls the reader and the writer make. The default passes
 // straight to the system; tests install one that fails chosen calls.

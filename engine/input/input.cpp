@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/app/director.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -48,15 +48,6 @@ void EventDispatcher::dropWhere(std::vector<L*>& list, Match match) {
     }
 }
 
-void EventDispatcher::removeListener(EventListener* listener) {
-    for (auto& [id, active] : active_) {
-        auto& c = active.claimedBy;
-        c.erase(std::remove(c.begin(), c.end(), listener), c.end());
-    }
-    dropWhere(touchListeners_, [&](TouchListener* l) { return l == listener; });
-    dropWhere(keyListeners_, [&](KeyboardListener* l) { return l == listener; });
-}
-
 void EventDispatcher::removeListenersForNode(const Node* node) {
     for (auto& [id, active] : active_) {
         auto& c = active.claimedBy;
@@ -76,7 +67,7 @@ void EventDispatcher::clear() {
 std::vector<EventListener*> EventDispatcher::byPriority(Node* scene, bool touch) const {
     std::vector<EventListener*> result;
     if (!scene) return result;
-    std::vector<Node*> order = Director::drawOrder(scene, true);
+    std::vector<Node*> order = drawOrder(scene, true);
     std::unordered_map<const Node*, size_t> rank;
     for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
     std::vector<std::pair<size_t, EventListener*>> ranked;
@@ -121,7 +112,7 @@ void EventDispatcher::dispatchKey(const InputEvent& event, Node* scene) {
 void EventDispatcher::dispatchTouch(const InputEvent& event, Node* scene) {
     if (event.phase == TouchPhase::Began) {
         ActiveTouch& active = active_[event.touchId];
-        active.touch = Touch{event.touchId, event.location, event.location, event.location};
+        active.touch = Touch{event.touchId, event.location, event.location};
         active.claimedBy.clear();
         std::vector<EventListener*> listeners = byPriority(scene, true);
         for (EventListener* l : listeners) l->retain();

@@ -13,18 +13,17 @@ namespace engine {
 
 class Node;
 
-// Key code of the back key (Android back; Escape on the desktop).
+// Key code of the back key (Android back; Escape or the system's back key in
+// the window and the page).
 constexpr int kKeyBack = 6;
 
 struct Touch {
     int id = 0;
     Vec2 location;
     Vec2 previousLocation;
-    Vec2 startLocation;
     // Design coordinates, origin bottom-left.
     Vec2 getLocation() const { return location; }
     Vec2 getPreviousLocation() const { return previousLocation; }
-    Vec2 getStartLocation() const { return startLocation; }
 };
 
 class EventListener : public Ref {
@@ -71,7 +70,6 @@ public:
     ~EventDispatcher();
     void addTouchListener(TouchListener* listener, Node* node);
     void addKeyboardListener(KeyboardListener* listener, Node* node);
-    void removeListener(EventListener* listener);
     void removeListenersForNode(const Node* node);
     void clear();
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/node_context.h"
 
 namespace engine {
 
@@ -118,15 +118,15 @@ void ParticleSystem::onEnter() {
     Node::onEnter();
     schedule([this] { tick(); }, "particles.tick", 0);
     // The tick reports a change of the picture itself, only while particles live.
-    director().scheduler().setQuiet(this, "particles.tick");
+    context().scheduler().setQuiet(this, "particles.tick");
 }
 
 void ParticleSystem::tick() {
     // A change of the picture while particles live, and once more when the
     // last one goes.
     const bool showing = emitter_.active() || emitter_.liveCount() > 0;
-    emitter_.update(static_cast<float>(kFrameSeconds), getPosition(), random32);
-    if (showing) director().setNeedsRedraw();
+    emitter_.update(static_cast<float>(context().frameSeconds()), getPosition(), random32);
+    if (showing) context().markRedraw();
     // Last statement: removal may release this node.
     if (autoRemove_ && !emitter_.active() && emitter_.liveCount() == 0 && getParent()) removeFromParent();
 }

@@ -23,7 +23,6 @@ public:
     void setSpeed(float speed) { emitter_.config.speed = speed; }
     float getSpeed() const { return emitter_.config.speed; }
     void setPosVar(Vec2 variance) { emitter_.config.sourcePositionVariance = variance; }
-    Vec2 getPosVar() const { return emitter_.config.sourcePositionVariance; }
     void setStartColor(Color4F c) { emitter_.config.startColor = c; }
     void setStartColorVar(Color4F c) { emitter_.config.startColorVariance = c; }
     void setEndColor(Color4F c) { emitter_.config.finishColor = c; }
@@ -32,7 +31,6 @@ public:
     int getTotalParticles() const { return emitter_.config.maxParticles; }
     void setTexture(const std::string& file);
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
-    bool isAutoRemoveOnFinish() const { return autoRemove_; }
 
     void stopSystem();
     void resetSystem();

@@ -1,8 +1,9 @@
-// The two front ends of the same frame loop. The window one shows the game
+// The three front ends of the same frame loop. The window one shows the game
 // in an SDL window (mouse as touch, Escape as back, focus loss as
 // background); the headless one has no window and no sound device, advances
 // the virtual clock by exactly one frame per call and draws in software only
-// when a picture is asked for.
+// when a picture is asked for; the web one (browser builds) draws into the
+// page's canvas, driven by the browser's animation frames.
 #pragma once
 
 #include <functional>
@@ -23,15 +24,17 @@ public:
     // The part of the window that shows the game, in window pixels; the
     // rest are bars that take no touches.
     virtual PixelRect viewport() const { return viewportFor(Orientation::Auto, windowSize()); }
-    // One frame: platform events, director step, drawing (window only).
+    // One frame: platform events, director step, drawing (not headless,
+    // where only a shot draws).
     virtual void frame() = 0;
     // False once the director ended or the window was closed.
     virtual bool running() const = 0;
-    // Draws the current frame in software and saves it as PNG.
+    // Draws the current frame in software and saves it as PNG; false when
+    // no picture was written (a failed write is logged by the canvas).
     virtual bool saveShot(const std::string& path) = 0;
-    // Shows a yes/no question (window); false when headless.
+    // Shows a yes/no question (window); false elsewhere.
     virtual bool confirm(const std::string& title, const std::string& message) { (void)title; (void)message; return false; }
-    // Shows a short message (window); nothing headless.
+    // Shows a short message (window); nothing elsewhere.
     virtual void message(const std::string& title, const std::string& text) { (void)title; (void)text; }
 };
 

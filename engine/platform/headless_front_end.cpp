@@ -65,7 +65,8 @@ public:
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
         const double start = monotonicMs();
-        canvas_->drawFrame(Rect(float(viewport_.x), float(viewport_.y), float(viewport_.width), float(viewport_.height)));
+        const Rect area(float(viewport_.x), float(viewport_.y), float(viewport_.width), float(viewport_.height));
+        canvas_->drawFrame(director(), area);
         // The drawing counts toward the frame it shows; the PNG file does not.
         shotMs_ += monotonicMs() - start;
         director().stats().countDrawn();

@@ -47,7 +47,6 @@ public:
     bool enterBackground();
     // True when the app was in the background until now.
     bool enterForeground();
-    bool inBackground() const { return background_; }
 
 private:
     bool background_ = false;

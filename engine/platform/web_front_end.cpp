@@ -3,9 +3,9 @@
 // the page's touches into them too), Escape is the back key, and the page's
 // visibility is the life cycle: hidden is the background, shown the
 // foreground. The browser's animation frame drives the loop; the virtual clock
-// advances 1/60 s a frame, as many frames as the wall clock asks for (a 120 Hz
-// display runs one frame every other callback), or in fast mode as many as fit
-// in a slice of each callback.
+// advances one frame interval (1/60 s) a frame, as many frames as the wall
+// clock asks for (a 120 Hz display runs one frame every other callback), or in
+// fast mode as many as fit in a slice of each callback.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/gl_surface.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/renderer.h"
@@ -84,7 +84,7 @@ public:
         const int width = int(pixels_.width), height = int(pixels_.height);
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
-        canvas_->drawFrame();
+        canvas_->drawFrame(director());
         return canvas_->saveToFile(path);
     }
 
@@ -121,7 +121,7 @@ public:
         }
         owedMs_ += nowMs - lastMs_;
         lastMs_ = nowMs;
-        const double frameMs = kFrameSeconds * 1000.0;
+        const double frameMs = director().getAnimationInterval() * 1000.0;
         int frames = int(owedMs_ / frameMs);
         if (frames > kMaxCatchUpFrames) {
             frames = kMaxCatchUpFrames;
@@ -135,6 +135,8 @@ public:
 private:
     View* createView(const std::string& name) {
         if (!window_ && !failed_) {
+            // The surface SDL makes its WebGL context with.
+            requestGlSurface();
             window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                        int(pixels_.width), int(pixels_.height), 0);
             SDL_Renderer* sdl = nullptr;

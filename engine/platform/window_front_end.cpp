@@ -15,10 +15,10 @@
 #include <unistd.h>
 #endif
 
-#include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/gl_surface.h"
 #include "engine/platform/picture_memory.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/render_canvas.h"
@@ -168,7 +168,8 @@ public:
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
         const PixelRect shown = viewport();
-        canvas_->drawFrame(Rect(float(shown.x), float(shown.y), float(shown.width), float(shown.height)));
+        const Rect area(float(shown.x), float(shown.y), float(shown.width), float(shown.height));
+        canvas_->drawFrame(director(), area);
         return canvas_->saveToFile(path);
     }
 
@@ -223,6 +224,8 @@ private:
             usable = SDL_Rect{0, 0, 1024, 768};
         Size size = fitDisplay ? openingSize(usable, 0, 0, 0, 0) : requested_;
         const Uint32 flags = SDL_WINDOW_RESIZABLE;
+        // The surface SDL's GL renderer makes its context with.
+        requestGlSurface();
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                    SDL_WINDOWPOS_CENTERED_DISPLAY(display), int(size.width), int(size.height), flags);
         if (!window_) {
@@ -308,13 +311,20 @@ private:
         needsRedraw_ = true;
     }
 
+    // Whether the display refreshes once per frame interval (within 1 Hz).
+    bool displayRateIsFrameRate() const {
+        const double framesPerSecond = 1.0 / director().getAnimationInterval();
+        return refreshRate_ >= framesPerSecond - 1 && refreshRate_ <= framesPerSecond + 1;
+    }
+
     void updateRefreshRate() {
         SDL_DisplayMode mode{};
         refreshRate_ = window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
-        // A display that reports 0 Hz (unknown) or another rate than 60 does
-        // not pace the loop: the timer does, alone, so the two never wait
-        // one after the other.
-        const bool displayPaces = refreshRate_ >= 59 && refreshRate_ <= 61;
+        vsyncInterval_ = director().getAnimationInterval();
+        // A display that reports 0 Hz (unknown) or another rate than the
+        // frame rate does not pace the loop: the timer does, alone, so the
+        // two never wait one after the other.
+        const bool displayPaces = displayRateIsFrameRate();
         if (renderer_ && vsync_ != displayPaces && SDL_RenderSetVSync(renderer_->sdl(), displayPaces ? 1 : 0) == 0)
             vsync_ = displayPaces;
     }
@@ -383,18 +393,19 @@ private:
         }
     }
 
-    // 60 frames a second: a vsync'd present on a 60 Hz display already
-    // waits for the frame; otherwise (nothing presented, or a display that
-    // does not pace) sleep until the frame's deadline. A frame with nothing
-    // to draw is only the step of the clock, so a still screen costs almost
-    // nothing between its sleeps.
+    // One frame per frame interval (1/60 s as the game sets it): a vsync'd
+    // present on a display of that rate already waits for the frame;
+    // otherwise (nothing presented, or a display that does not pace) sleep
+    // until the frame's deadline. A frame with nothing to draw is only the
+    // step of the clock, so a still screen costs almost nothing between its
+    // sleeps.
     void pace(bool presented) {
-        double interval = director().getAnimationInterval();
-        if (interval <= 0) interval = kFrameSeconds;
+        const double interval = director().getAnimationInterval();
+        if (interval != vsyncInterval_) updateRefreshRate();
         const double now = secondsNow();
         if (deadline_ == 0 || now - deadline_ > 0.25) deadline_ = now;  // first frame, or far behind
         deadline_ += interval;
-        const bool displayPaces = presented && vsync_ && refreshRate_ >= 59 && refreshRate_ <= 61;
+        const bool displayPaces = presented && vsync_ && displayRateIsFrameRate();
         if (displayPaces) return;
         const double wait = deadline_ - secondsNow();
         if (wait > 0) SDL_Delay(Uint32(wait * 1000.0));
@@ -411,6 +422,7 @@ private:
     bool failed_ = false;
     bool vsync_ = false;
     int refreshRate_ = 0;
+    double vsyncInterval_ = 0;  // the frame interval the vsync choice was made for
     // The mouse is the finger: a press on a bar beside the picture is not a
     // touch, and one that has begun on the picture stays on it, following
     // its border past the edge, so it still ends where the game sees it.

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/draw_order.h"
+#include "engine/scene/node.h"
+#include "engine/scene/node_context.h"
 
 namespace engine {
 
@@ -27,14 +29,12 @@ RenderCanvas::~RenderCanvas() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void RenderCanvas::begin() {
-    renderer_->setDesign(director().getDesignSize());
-    renderer_->clear({0, 0, 0, 0});
-}
+void RenderCanvas::begin() { renderer_->clear({0, 0, 0, 0}); }
 
 void RenderCanvas::visit(Node* root) {
-    renderer_->setDesign(director().getDesignSize());
-    if (root) Director::drawTree(root, *renderer_);
+    if (!root) return;
+    renderer_->setDesign(root->context().designSize());
+    drawTree(root, *renderer_);
 }
 
 void RenderCanvas::end() {
@@ -42,22 +42,20 @@ void RenderCanvas::end() {
     renderer_->releaseCopies();
 }
 
-void RenderCanvas::drawFrame() {
-    renderer_->setDesign(director().getDesignSize());
+void RenderCanvas::drawFrame(FrameSource& frame) {
     renderer_->clear({0, 0, 0, 255});
-    director().drawFrame(*renderer_);
+    frame.drawFrame(*renderer_);
     renderer_->flush();
     // The picture is in the canvas now; copies of the pictures are not kept.
     renderer_->releaseCopies();
 }
 
-void RenderCanvas::drawFrame(const Rect& area) {
+void RenderCanvas::drawFrame(FrameSource& frame, const Rect& area) {
     SDL_Renderer* software = renderer_->sdl();
-    renderer_->setDesign(director().getDesignSize());
     renderer_->clear({0, 0, 0, 255});  // the whole surface, bars included
     const SDL_Rect viewport{int(area.origin.x), int(area.origin.y), int(area.size.width), int(area.size.height)};
     if (software) SDL_RenderSetViewport(software, &viewport);
-    director().drawFrame(*renderer_);
+    frame.drawFrame(*renderer_);
     renderer_->flush();
     if (software) SDL_RenderSetViewport(software, nullptr);
 }

@@ -11,6 +11,7 @@ struct SDL_Surface;
 
 namespace engine {
 
+class FrameSource;
 class Node;
 class SdlRenderer;
 
@@ -27,15 +28,15 @@ public:
     // Clears to transparent.
     void begin();
     // Draws the tree with its current state; the canvas maps the design
-    // rectangle of the running director onto itself.
+    // rectangle of the tree's context onto itself.
     void visit(Node* root);
     void end();
-    // The director's whole frame (running scene, or both sides of a fade)
+    // A whole frame (the director's: running scene, or both sides of a fade)
     // over opaque black, as the window would show it; flushed.
-    void drawFrame();
+    void drawFrame(FrameSource& frame);
     // The same frame fitted into `area` (canvas pixels from the top-left),
     // black around it, as a letterboxed window shows it.
-    void drawFrame(const Rect& area);
+    void drawFrame(FrameSource& frame, const Rect& area);
     // RGBA32, row 0 at the top.
     SDL_Surface* image() const { return surface_; }
     // Encodes the picture and replaces `path` with it atomically (the old

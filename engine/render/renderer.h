@@ -1,6 +1,6 @@
 // Drawing backend. Nodes hand it textured or plain quads in design
-// coordinates; it batches them and draws through SDL's renderer (a window's
-// or the software one for headless frames and captures).
+// coordinates; it batches them and draws through SDL's renderer (a window's,
+// the page's, or the software one for headless frames and captures).
 #pragma once
 
 #include <cstdint>
@@ -43,16 +43,27 @@ protected:
     int quads_ = 0;
 };
 
-// A renderer over an SDL_Renderer (window or software surface). Quads are
+// Draws one whole frame into a renderer: the director does (the running
+// scene, or both sides of a fade, over black).
+class FrameSource {
+public:
+    virtual void drawFrame(Renderer& renderer) = 0;
+
+protected:
+    ~FrameSource() = default;
+};
+
+// A renderer over an SDL_Renderer (window, page or software surface). Quads are
 // batched into one SDL_RenderGeometry call per run of the same texture and
 // blend; each Texture gets its SDL copy on first use. An SDL_Renderer that it
 // does not own must outlive it.
 class SdlRenderer : public Renderer {
 public:
-    // What the renderer does with its copies of pictures: a window keeps
-    // them across frames and lets the texture cache free the decoded pixels
-    // (KeepCopies); an off-screen canvas drops them after every frame, so it
-    // never holds a second copy of every picture (DropAfterFrame).
+    // What the renderer does with its copies of pictures: a window or the
+    // page keeps them across frames and lets the texture cache free the
+    // decoded pixels (KeepCopies); an off-screen canvas drops them after
+    // every frame, so it never holds a second copy of every picture
+    // (DropAfterFrame).
     enum class Copies { KeepCopies, DropAfterFrame };
     explicit SdlRenderer(SDL_Renderer* renderer, bool owns = false, Copies copies = Copies::DropAfterFrame);
     ~SdlRenderer() override;

@@ -118,7 +118,6 @@ public:
     // Decoded pixels held now, and the most ever held at once.
     size_t decodedBytes() const { return decodedBytes_; }
     size_t peakDecodedBytes() const { return peakDecodedBytes_; }
-    void resetPeak() { peakDecodedBytes_ = decodedBytes_; }
 
     // --- preparation --------------------------------------------------------
     // The pictures the next scene will ask for; replaces the previous list.

@@ -7,9 +7,9 @@
 #include <typeinfo>
 
 #include "engine/actions/action.h"
-#include "engine/app/director.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/node_context.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ uint64_t nextArrival = 1;
 constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
-Node::Node() : id_(nextNodeId++) {}
+Node::Node() : id_(nextNodeId++), context_(&NodeContext::current()) {}
 
 Node* Node::create() {
     Node* node = new Node();
@@ -28,10 +28,9 @@ Node* Node::create() {
 }
 
 Node::~Node() {
-    Director& d = director();
-    d.actions().removeAllFromTarget(this);
-    d.scheduler().unscheduleAll(this);
-    d.dispatcher().removeListenersForNode(this);
+    context_->actions().removeAllFromTarget(this);
+    context_->scheduler().unscheduleAll(this);
+    context_->dispatcher().removeListenersForNode(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -77,10 +76,10 @@ std::vector<Node*> Node::sortedChildren() const {
 
 // Stops everything the subtree runs: actions, timers, listeners.
 static void cleanupSubtree(Node* node) {
-    Director& d = director();
-    d.actions().removeAllFromTarget(node);
-    d.scheduler().unscheduleAll(node);
-    d.dispatcher().removeListenersForNode(node);
+    NodeContext& context = node->context();
+    context.actions().removeAllFromTarget(node);
+    context.scheduler().unscheduleAll(node);
+    context.dispatcher().removeListenersForNode(node);
     for (Node* child : node->getChildren()) cleanupSubtree(child);
 }
 
@@ -102,24 +101,6 @@ void Node::removeAllChildren() {
 
 void Node::removeFromParent() {
     if (parent_) parent_->removeChild(this);
-}
-
-Node* Node::getChildByTag(int tag) const {
-    for (Node* c : children_)
-        if (c->tag_ == tag) return c;
-    return nullptr;
-}
-
-Node* Node::getChildByName(const std::string& name) const {
-    for (Node* c : children_)
-        if (c->name_ == name) return c;
-    return nullptr;
-}
-
-Scene* Node::getScene() const {
-    const Node* n = this;
-    while (n->parent_) n = n->parent_;
-    return n->kind() == NodeKind::Scene ? const_cast<Scene*>(static_cast<const Scene*>(n)) : nullptr;
 }
 
 // --- geometry ------------------------------------------------------------------
@@ -157,37 +138,35 @@ Rect Node::getBoundingBox() const {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    director().actions().add(action, this, director().gameTime());
+    context_->actions().add(action, this, context_->gameTime());
     return action;
 }
 
-void Node::stopAllActions() { director().actions().removeAllFromTarget(this); }
+void Node::stopAllActions() { context_->actions().removeAllFromTarget(this); }
 
-void Node::stopAction(Action* action) { director().actions().remove(action); }
-
-int Node::getNumberOfRunningActions() const { return director().actions().runningCount(this); }
+int Node::getNumberOfRunningActions() const { return context_->actions().runningCount(this); }
 
 void Node::schedule(std::function<void()> callback, const std::string& key, float interval, float delay) {
-    director().scheduler().schedule(this, key, std::move(callback), interval, delay, false, director().gameTime());
+    context_->scheduler().schedule(this, key, std::move(callback), interval, delay, false, context_->gameTime());
 }
 
 void Node::scheduleOnce(std::function<void()> callback, const std::string& key, float delay) {
-    director().scheduler().schedule(this, key, std::move(callback), 0, delay, true, director().gameTime());
+    context_->scheduler().schedule(this, key, std::move(callback), 0, delay, true, context_->gameTime());
 }
 
-void Node::unschedule(const std::string& key) { director().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) { context_->scheduler().unschedule(this, key); }
 
-bool Node::isScheduled(const std::string& key) const { return director().scheduler().isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const { return context_->scheduler().isScheduled(this, key); }
 
-void Node::unscheduleAll() { director().scheduler().unscheduleAll(this); }
+void Node::unscheduleAll() { context_->scheduler().unscheduleAll(this); }
 
 // --- life cycle ----------------------------------------------------------------------
 
 void Node::onEnter() {
     running_ = true;
-    double now = director().gameTime();
-    director().actions().targetEntered(this, now);
-    director().scheduler().targetEntered(this, now);
+    const double now = context_->gameTime();
+    context_->actions().targetEntered(this, now);
+    context_->scheduler().targetEntered(this, now);
 }
 
 void Node::onExit() { running_ = false; }
@@ -209,7 +188,7 @@ void Node::draw(Renderer&, const Affine&) const {}
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(director().getDesignSize());
+    setContentSize(context().designSize());
 }
 
 Layer* Layer::create() {
@@ -220,14 +199,14 @@ Layer* Layer::create() {
 }
 
 bool Layer::init() {
-    setContentSize(director().getDesignSize());
+    setContentSize(context().designSize());
     return true;
 }
 
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(director().getDesignSize());
+    setContentSize(context().designSize());
 }
 
 Scene* Scene::create() {
@@ -260,8 +239,9 @@ std::string Scene::contentName() const {
 // --- ColorLayer -----------------------------------------------------------------------
 
 ColorLayer* ColorLayer::create(Color4B color) {
-    Size s = director().getDesignSize();
-    return create(color, s.width, s.height);
+    ColorLayer* layer = create(color, 0, 0);
+    layer->setContentSize(layer->context().designSize());
+    return layer;
 }
 
 ColorLayer* ColorLayer::create(Color4B color, float width, float height) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Action;
+class NodeContext;
 class Renderer;
 class Scene;
 
@@ -26,6 +27,9 @@ public:
     virtual NodeKind kind() const { return NodeKind::Node; }
     // Stable for the node's life within a run; used by dumps.
     uint64_t id() const { return id_; }
+    // The loop state the node lives in: the context current when it was
+    // made (its clock, actions, timers, listeners and design size).
+    NodeContext& context() const { return *context_; }
 
     // --- hierarchy -------------------------------------------------------
     void addChild(Node* child);
@@ -36,11 +40,8 @@ public:
     void removeFromParent();
     Node* getParent() const { return parent_; }
     const std::vector<Node*>& getChildren() const { return children_; }
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
     // Children in draw order (local z, then order of insertion).
     std::vector<Node*> sortedChildren() const;
-    Scene* getScene() const;
 
     // --- properties ------------------------------------------------------
     void setPosition(Vec2 p) { position_ = p; }
@@ -100,7 +101,6 @@ public:
     // --- actions ---------------------------------------------------------
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     int getNumberOfRunningActions() const;
 
     // --- scheduling (keys name the callback for unschedule) --------------
@@ -130,6 +130,7 @@ private:
     void detachChild(Node* child, bool cleanup);
 
     uint64_t id_;
+    NodeContext* context_;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     uint64_t orderOfArrival_ = 0;
@@ -223,11 +224,8 @@ public:
     float getPercentage() const { return percent_; }
     // Growth origin in fractions of the picture.
     void setMidpoint(Vec2 m) { midpoint_ = m; }
-    Vec2 getMidpoint() const { return midpoint_; }
     // Which axes grow with the percentage (0 = always full, 1 = grows).
     void setBarChangeRate(Vec2 r) { rate_ = r; }
-    Vec2 getBarChangeRate() const { return rate_; }
-    Sprite* getSprite() const { return sprite_; }
     // The visible part in fractions of the picture (x0, y0, w, h), y up.
     Rect visibleFraction() const;
     void draw(Renderer& renderer, const Affine& world) const override;

@@ -7,6 +7,8 @@
 
 #include "engine/app/director.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/draw_order.h"
+#include "engine/scene/node_context.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;
@@ -110,18 +112,18 @@ TEST_F(NodeTest, DrawOrderFollowsLocalAndGlobalZ) {
     layer->addChild(behind, -1); // negative z draws before the parent
     b->addChild(onTop);
     onTop->setGlobalZOrder(10000);
-    auto order = Director::drawOrder(scene, false);
+    auto order = drawOrder(scene, false);
     std::vector<Node*> expected = {scene, behind, layer, b, a, c, onTop};
     EXPECT_EQ(order, expected);
 
     // Re-ordering a child's z puts it after the others of that z.
     a->setLocalZOrder(1);
-    order = Director::drawOrder(scene, false);
+    order = drawOrder(scene, false);
     expected = {scene, behind, layer, b, c, a, onTop};
     EXPECT_EQ(order, expected);
 
     c->setVisible(false);
-    order = Director::drawOrder(scene, false);
+    order = drawOrder(scene, false);
     EXPECT_EQ(std::count(order.begin(), order.end(), c), 0);
 }
 
@@ -155,6 +157,47 @@ TEST_F(NodeTest, RemovalStopsActionsTimersAndListeners) {
     frames(2);
     EXPECT_EQ(calls, 2);
     n->release();
+}
+
+// A node lives in the context current when it was made: its size, its
+// actions and its timers come from there, wait there until it enters a
+// running scene, and the director's lists never see them.
+TEST_F(NodeTest, ANodeRunsInTheContextItWasMadeIn) {
+    NodeContext own;
+    own.setDesignSize({200, 100});
+    const size_t directorActions = director().actions().size();
+    const size_t directorTimers = director().scheduler().size();
+    {
+        NodeContext::Use use(own);
+        Scene* s = Scene::create();
+        Layer* l = Layer::create();
+        Node* n = Node::create();
+        EXPECT_EQ(&n->context(), &own);
+        EXPECT_EQ(s->getContentSize(), Size(200, 100));
+        EXPECT_EQ(ColorLayer::create({0, 0, 0, 255})->getContentSize(), Size(200, 100));
+        int calls = 0;
+        n->runAction(MoveBy::create(1, {60, 0}));
+        n->scheduleOnce([&] { ++calls; }, "once", 0.25f);
+        s->addChild(l);
+        l->addChild(n);
+        EXPECT_EQ(own.actions().size(), 1u);
+        EXPECT_EQ(own.scheduler().size(), 1u);
+        EXPECT_EQ(director().actions().size(), directorActions);
+        EXPECT_EQ(director().scheduler().size(), directorTimers);
+
+        for (int i = 0; i < 10; ++i) own.gameClock().tick();  // not shown yet: nothing runs
+        s->setRunningRecursive(true);
+        for (int i = 0; i < 30; ++i) {
+            own.gameClock().tick();
+            own.actions().step(own.gameTime());
+            own.scheduler().step(own.gameTime());
+        }
+        EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(director().gameTime(), 0.0);
+        AutoreleasePool::instance().drain();  // the nodes go before their context
+    }
+    EXPECT_EQ(&Node::create()->context(), &director().context());
 }
 
 TEST_F(NodeTest, ProgressTimerFillsFromItsMidpoint) {

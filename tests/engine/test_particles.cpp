@@ -17,6 +17,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/draw_order.h"
 #include "support/engine_fixture.h"
 #include "support/test_files.h"
 
@@ -521,7 +522,7 @@ protected:
     }
     std::vector<Quad> drawn(Node* root) {
         RecordingRenderer r;
-        Director::drawTree(root, r);
+        drawTree(root, r);
         return r.quads;
     }
     std::string dir;

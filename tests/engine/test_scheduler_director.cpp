@@ -36,6 +36,33 @@ TEST_F(SchedulerTest, ScheduleOnceAndReplacingAKey) {
     EXPECT_EQ(second, 1);
 }
 
+// The frame interval is the length of every frame: both clocks, actions
+// and timers move on by it; a change keeps the time already reached, and a
+// reset brings back 1/60 s.
+TEST_F(SchedulerTest, EveryFrameLastsTheFrameInterval) {
+    int fired = 0;
+    layer->scheduleOnce([&] { ++fired; }, "half", 0.5f);
+    layer->runAction(MoveBy::create(1, {60, 0}));
+    director().setAnimationInterval(1.0 / 30);
+    director().setAnimationInterval(0);  // refused
+    EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 1.0 / 30);
+    frames(15);
+    EXPECT_EQ(fired, 1);
+    frames(15);
+    EXPECT_DOUBLE_EQ(director().gameTime(), 1.0);
+    EXPECT_DOUBLE_EQ(director().clockTime(), 1.0);
+    EXPECT_FLOAT_EQ(layer->getPositionX(), 60);
+    EXPECT_EQ(layer->getNumberOfRunningActions(), 0);
+
+    director().setAnimationInterval(1.0 / 60);
+    frames(60);
+    EXPECT_NEAR(director().gameTime(), 2.0, 1e-12);
+    director().setAnimationInterval(1.0 / 30);
+    director().reset();
+    EXPECT_DOUBLE_EQ(director().getAnimationInterval(), kFrameSeconds);
+    EXPECT_DOUBLE_EQ(director().context().frameSeconds(), kFrameSeconds);
+}
+
 class TransitionTest : public EngineTest {
 protected:
     struct Marked : Layer {};

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "driver/golden.h"
+#include "engine/app/director.h"
 #include "engine/render/render_canvas.h"
 #include "engine/scene/node.h"
 #include "support/headless_game.h"
@@ -96,7 +97,7 @@ protected:
     }
     Picture draw() {
         engine::RenderCanvas canvas(1024, 768);
-        canvas.drawFrame();
+        canvas.drawFrame(engine::director());
         return driver::ReducePicture(driver::PictureFromSurface(canvas.image()), driver::kGoldenScale);
     }
     engine::Sprite* play = nullptr;

@@ -10,6 +10,7 @@
 #include "app/helpers.h"
 #include "engine/app/director.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 #include "screens/loading_screen.h"
 #include "support/headless_game.h"
@@ -77,7 +78,7 @@ TEST_P(BlackBandTest, BandCoversTheTopStripAboveEverything) {
 
     // Drawn after every node of lower global z, wherever it sits.
     engine::Sprite* late = createSprite(game.scene(), "MS_Title.png", {512, 700}, 50, 1, 1);
-    const auto order = engine::Director::drawOrder(game.scene(), false);
+    const auto order = engine::drawOrder(game.scene(), false);
     EXPECT_EQ(order.back(), band);
     (void)late;
 }

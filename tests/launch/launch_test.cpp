@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "engine/app/director.h"
 #include "engine/core/files.h"
+#include "engine/platform/gl_surface.h"
 #include "engine/store/key_value_store.h"
 #include "screens/loading_screen.h"
 #include "support/headless_game.h"
@@ -46,6 +47,11 @@ TEST_P(LaunchWindowTest, DesignResolutionViewAndScreenFitFollowTheWindow) {
         EXPECT_FLOAT_EQ(screen->getScaleY(), 0.8f);
         EXPECT_FLOAT_EQ(screen->getPositionY(), -102.0f);
     }
+
+    // The frame interval the launch sets is the length of every frame.
+    const double before = director().gameTime();
+    game.stepFrames(60);
+    EXPECT_DOUBLE_EQ(director().gameTime() - before, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LaunchWindowTest,
@@ -76,11 +82,15 @@ TEST_F(HeadlessGameTest, LaunchStoresTheScaleRatioStartsTheMusicAndRunsTheFirstS
     onDisk.open(game.dataDir() + engine::KeyValueStore::kFileName);
     EXPECT_FLOAT_EQ(onDisk.getFloatForKey("AdScaleRatio"), 1.0f);
 
-    const engine::GLContextAttrs attrs = game.app()->glContextAttrs();
-    EXPECT_EQ((std::vector<int>{attrs.red, attrs.green, attrs.blue, attrs.alpha, attrs.depth, attrs.stencil,
-                                attrs.multisamplingCount}),
-              (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
+    // What the window and the page ask SDL for before they make the window:
+    // the game's surface, 8 bits a channel, depth 24, stencil 8, no multisampling.
     EXPECT_EQ(engine::Application::getInstance(), game.app());
+    const std::vector<engine::GlSetting> surface = {
+        {SDL_GL_RED_SIZE, 8},   {SDL_GL_GREEN_SIZE, 8},  {SDL_GL_BLUE_SIZE, 8},
+        {SDL_GL_ALPHA_SIZE, 8}, {SDL_GL_DEPTH_SIZE, 24}, {SDL_GL_STENCIL_SIZE, 8},
+        {SDL_GL_MULTISAMPLEBUFFERS, 0}, {SDL_GL_MULTISAMPLESAMPLES, 0},
+    };
+    EXPECT_TRUE(engine::glSurfaceSettings(game.app()->glContextAttrs()) == surface);
 }
 
 TEST_F(HeadlessGameTest, LaunchOverwritesAnEarlierScaleRatio) {

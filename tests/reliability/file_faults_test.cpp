@@ -237,6 +237,16 @@ TEST_F(FileFaultsTest, WriterNeverWritesThroughALinkOrAPlantedName) {
     EXPECT_EQ(why, "create: No such file or directory");
 }
 
+TEST_F(FileFaultsTest, FoldersAreMadeWithTheFoldersAboveThemOrTheReasonIsGiven) {
+    EXPECT_TRUE(makeDirectories(dir + "a/b/c"));
+    EXPECT_TRUE(fs::is_directory(dir + "a/b/c"));
+    EXPECT_TRUE(makeDirectories(dir + "a/b/c"));  // already there
+    ASSERT_TRUE(testsupport::WriteFile(dir + "plain", {'p'}));
+    std::string why;
+    EXPECT_FALSE(makeDirectories(dir + "plain/sub", &why));
+    EXPECT_EQ(why, "create: Not a directory");
+}
+
 TEST_F(FileFaultsTest, StaleTemporariesOfAKilledWriterAreRemoved) {
     const std::string path = dir + "prefs.xml";
     const std::string prefix = temporaryPrefix(path);

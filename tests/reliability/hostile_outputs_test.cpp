@@ -82,7 +82,7 @@ TEST_F(CanvasLimitsTest, ACanvasBeyondTheCapIsRefusedWithAReason) {
     ASSERT_FALSE(dir.empty());
     RenderCanvas huge(16384, 16384);
     EXPECT_EQ(huge.image(), nullptr);  // nothing allocated
-    huge.drawFrame();                  // and nothing drawn, safely
+    huge.drawFrame(director());        // and nothing drawn, safely
     std::string why;
     EXPECT_FALSE(huge.saveToFile(dir + "huge.png", &why));
     EXPECT_EQ(why, "a 16384x16384 picture is over the limit of 67108864 pixels");
@@ -94,7 +94,7 @@ TEST_F(CanvasLimitsTest, ACanvasBeyondTheCapIsRefusedWithAReason) {
     EXPECT_EQ(over.image(), nullptr);
     RenderCanvas small(300, 200);
     ASSERT_NE(small.image(), nullptr);
-    small.drawFrame();
+    small.drawFrame(director());
     ASSERT_TRUE(small.saveToFile(dir + "small.png"));
     SDL_Surface* back = IMG_Load((dir + "small.png").c_str());
     ASSERT_NE(back, nullptr);

@@ -346,7 +346,7 @@ TEST_F(WeddingViewTest, SlidingToolsAndShowingPopupsTakeNoTap) {
         game.stepFrames(1);
         for (Vec2 anywhere : {Vec2{100, 100}, Vec2{500, 400}, game.layerToScreen(w->tools[step - 1]->getPosition())}) {
             engine::Touch touch;
-            touch.location = touch.previousLocation = touch.startLocation = anywhere;
+            touch.location = touch.previousLocation = anywhere;
             EXPECT_FALSE(w->onTouchBegan(&touch));
         }
         EXPECT_EQ(Count("sound TapItem.mp3"), taps);
@@ -358,7 +358,7 @@ TEST_F(WeddingViewTest, SlidingToolsAndShowingPopupsTakeNoTap) {
     // Outside a pop-up every touch is taken, whether it hits a tool or not.
     game.stepSeconds(2.0);
     engine::Touch touch;
-    touch.location = touch.previousLocation = touch.startLocation = {100, 100};
+    touch.location = touch.previousLocation = {100, 100};
     EXPECT_TRUE(w->onTouchBegan(&touch));
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/platform/front_end.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
 
@@ -282,7 +283,7 @@ std::vector<engine::Sprite*> HeadlessGame::findImages(const std::string& image) 
     std::vector<engine::Sprite*> found;
     engine::Scene* current = scene();
     if (!current) return found;
-    for (engine::Node* node : engine::Director::drawOrder(current, true)) {
+    for (engine::Node* node : engine::drawOrder(current, true)) {
         if (node->kind() != engine::NodeKind::Image || !visibleChain(node)) continue;
         auto* sprite = static_cast<engine::Sprite*>(node);
         if (sprite->getFile() == image) found.push_back(sprite);
