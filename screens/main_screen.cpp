@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/particles/particle_system.h"
 #include "screens/loading_screen.h"
+#include "styling/appearance.h"
 
 using engine::director;
 using engine::Vec2;
@@ -70,18 +71,7 @@ bool MainScreen::init() {
     AddBlackPartAtBottom(this);
 
     // Every visit starts a new bride; the groom's choices stay.
-    WhichBlushTouch = 0;
-    WhichHairTouch = 0;
-    WhichEaringTouch = 0;
-    WhichNecklaceTouch = 0;
-    WhichBindiTouch = 0;
-    WhichEyeBallTouch = 0;
-    WhichDressTouch = 0;
-    WhichNoseRingTouch = 0;
-    WhichTikkaTouch = 0;
-    WhichEyeLashTouch = 0;
-    WhichEyeShadowTouch = 0;
-    WhichLipstickTouch = 0;
+    ResetBrideSelections();
 
     background = createSprite(this, "MS_background.png", DesignCentre(), 0, 1, 1);
 

@@ -8,30 +8,6 @@
 
 namespace {
 
-struct CategoryInfo {
-    int* selection;
-    const char* pattern;
-};
-
-// Indexed by the category's number.
-const CategoryInfo kCategories[kBrideCategoryCount + 1] = {
-    {nullptr, ""},
-    {&WhichHairTouch, "MV_Hair%d.png"},
-    {&WhichBindiTouch, "MV_Bindi%d.png"},
-    {&WhichTikkaTouch, "MV_Tikka%d.png"},
-    {&WhichNoseRingTouch, "MV_Nosering%d.png"},
-    {&WhichEaringTouch, "MV_Earing%d.png"},
-    {&WhichNecklaceTouch, "MV_Necklace%d.png"},
-    {&WhichEyeBallTouch, "MV_EyeballUsed%d.png"},
-    {&WhichEyeLashTouch, "MV_EyeLash%d.png"},
-    {&WhichEyeShadowTouch, "MV_EyeShadow%d.png"},
-    {&WhichBlushTouch, "MV_Blush%d.png"},
-    {&WhichLipstickTouch, "MV_Lips%d.png"},
-    {&WhichDressTouch, "DV_Dress%d.png"},
-};
-
-const CategoryInfo& Info(BrideCategory category) { return kCategories[static_cast<int>(category)]; }
-
 // One head layer as it is created; the necklace's position depends on the form.
 struct HeadLayer {
     engine::Sprite* BrideFigure::*member;
@@ -82,9 +58,9 @@ void ShowItem(engine::Sprite* layer, BrideCategory category, int item) {
 
 }  // namespace
 
-int& BrideSelection(BrideCategory category) { return *Info(category).selection; }
+int& BrideSelection(BrideCategory category) { return *BrideSelectionOf(category).selection; }
 
-const char* BrideImagePattern(BrideCategory category) { return Info(category).pattern; }
+const char* BrideImagePattern(BrideCategory category) { return BrideSelectionOf(category).pattern; }
 
 std::string BrideImage(BrideCategory category, int item) {
     char file[64];
@@ -93,7 +69,7 @@ std::string BrideImage(BrideCategory category, int item) {
 }
 
 void ResetBrideSelections() {
-    for (int number = 1; number <= kBrideCategoryCount; ++number) *kCategories[number].selection = 0;
+    for (const BrideSelectionEntry& entry : kBrideSelections) *entry.selection = 0;
 }
 
 engine::Sprite* BrideFigure::LayerOf(BrideCategory category) const {
