@@ -11,7 +11,6 @@
 
 #include <sys/resource.h>
 
-#include "app/asset_manifest.h"
 #include "app/game_application.h"
 #include "desktop/desktop_host.h"
 #include "driver/replay.h"
@@ -24,6 +23,8 @@
 #include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
+#include "screens/asset_manifest.h"
+#include "screens/scene_table.h"
 
 namespace driver {
 
@@ -195,6 +196,7 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
     std::unique_ptr<Monkey> monkey;
     if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(options.monkeyEvents, seed, frontEnd.get());
 
+    InstallSceneTable();
     auto application = std::make_unique<GameApplication>();
     application->applicationDidFinishLaunching();
 

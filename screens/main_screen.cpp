@@ -6,6 +6,7 @@
 #include "app/game_application.h"
 #include "app/game_state.h"
 #include "app/helpers.h"
+#include "app/routes.h"
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
 #include "engine/app/director.h"
@@ -145,7 +146,7 @@ bool MainScreen::onTouchBegan(engine::Touch* touch) {
         setParticle(this, touchPoint, false);
         playButton->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.2f, 0.5f), engine::ScaleTo::create(0.3f, 1.0f), engine::CallFunc::create([] {
-                 director().replaceScene(LoadingScreen::createScene(20, true), 1.0f);
+                 director().replaceScene(LoadingScreen::createScene(kLevelScreenLevel, true), 1.0f);
              })}));
     } else if (IsTouchOnNode(moreAppsButton, touchPoint)) {
         TapButton();

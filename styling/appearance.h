@@ -155,6 +155,11 @@ struct BrideFigure {
 BrideFigure BuildBride(engine::Node* parent, BrideForm form, engine::Vec2 position = {0, 0},
                        engine::Vec2 scale = {1, 1});
 
+// The pictures of the bride's category layers in `form`: those they are
+// built with, then those the stored selections give them (InitMaintain).
+// The parts every form shares (body, face, eye whites) are not included.
+std::vector<std::string> BridePictures(BrideForm form);
+
 // Groom categories: entries 1 to 3 of WhichMenDressTouch.
 constexpr int kGroomCategoryCount = 3;
 // "MDV_Panel%d_UI%d.png" formatted with the category and the item.
@@ -180,3 +185,7 @@ struct GroomFigure {
 // head piece and the piece below the face stay hidden and the outfit shows
 // "MDV_Panel3_UI0.png".
 GroomFigure BuildGroom(engine::Node* parent, engine::Vec2 position = {0, 0}, engine::Vec2 scale = {1, 1});
+
+// The pictures of the groom's three parts: those they are built with, then
+// those his stored selections give them. His faces are not included.
+std::vector<std::string> GroomPictures();

@@ -25,6 +25,7 @@
 #include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
+#include "screens/scene_table.h"
 #include "web/web_options.h"
 
 using engine::director;
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     engine::setHostCalls(game->host.get());
     director().setFrameHook([](double clock) { game->host->tick(clock); });
 
+    InstallSceneTable();
     game->application = std::make_unique<GameApplication>();
     game->application->applicationDidFinishLaunching();
     game->replaying = options.demo || !options.scriptFile.empty();

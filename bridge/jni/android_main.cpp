@@ -19,6 +19,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
+#include "screens/scene_table.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
 
     // From here on the host's calls into the game are brought to this thread.
     joyjni::bindGameThread();
+    InstallSceneTable();
     engine::Application* application = engine::Application::getInstance();
     if (application) application->applicationDidFinishLaunching();
     while (frontEnd->running()) frontEnd->frame();

@@ -17,6 +17,7 @@
 #include "engine/platform/front_end.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
+#include "screens/scene_table.h"
 
 using engine::director;
 
@@ -124,6 +125,7 @@ HeadlessGame::HeadlessGame() {
     director().store().open(engine::FileSystem::instance().writableDirectory() + engine::KeyValueStore::kFileName);
     director().audio().setBackend(std::make_unique<engine::NullAudioBackend>());
     engine::setHostCalls(&host_);
+    InstallSceneTable();
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -1,21 +1,12 @@
 // Every asset file the game can ask for: pictures, particle property lists
-// with their textures, and sounds. The QA driver's --check-assets and the
-// asset tests read this table; the placeholder generator draws exactly these.
+// with their textures, and sounds: the files every screen shares, then each
+// place's files from the scene table (the bride's with the first place that
+// shows her). The QA driver's --check-assets and the asset tests read it;
+// the placeholder generator draws exactly these.
 #pragma once
 
 #include <string>
 #include <vector>
-
-// One entry of the table. A plain name has first = last = 0; a name with one
-// "%d" stands for the names formatted with every number from first to last.
-struct AssetName {
-    const char* pattern;
-    int first;
-    int last;
-};
-
-// The table itself, in scene order.
-const std::vector<AssetName>& AssetTable();
 
 // Every asset name, expanded, in table order, without duplicates.
 std::vector<std::string> AllAssetNames();
