@@ -1,11 +1,11 @@
 #include "app/activity_scene.h"
 
 #include "app/game_state.h"
+#include "app/routes.h"
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
 #include "engine/app/director.h"
 #include "engine/input/input.h"
-#include "screens/loading_screen.h"
 
 using engine::director;
 
@@ -16,7 +16,6 @@ constexpr const char* kEnableTouchKey = "EnableTouch";
 constexpr int kTopBarZ = 100;
 constexpr int kFlashZ = 1000;
 constexpr float kFadeSeconds = 1.0f;
-constexpr int kLevelScreen = 20;
 // How far outside a node's box (in design points) a touch still counts as on
 // its edge: float noise of the transforms, far below anything a finger does.
 constexpr float kTouchRounding = 0.001f;
@@ -58,7 +57,7 @@ void StartPulse(engine::Node* button, CompletionPulse pulse) {
 FrameLayout StandardFrame(int level) {
     FrameLayout layout;
     layout.level = level;
-    layout.nextLevel = level >= 10 ? kLevelScreen : level + 1;
+    layout.nextLevel = NextLevel(level);
     layout.touchRegisterDelay = 2.0f;
     layout.home = ByOrientation(engine::Vec2{55, 713}, engine::Vec2{55, 969});
     layout.video = ByOrientation(engine::Vec2{160000, 713}, engine::Vec2{160000, 969});
@@ -99,7 +98,7 @@ void ActivityScene::CreateTopBar() {
     nextButton = createSprite(this, "setting_next.png", layout_.next, kTopBarZ, 0, 0);
 }
 
-engine::Scene* ActivityScene::NextScene() { return LoadingScreen::createScene(layout_.nextLevel, true); }
+engine::Scene* ActivityScene::NextScene() { return LoadingScene(layout_.nextLevel, true); }
 
 // --- input ---------------------------------------------------------------------------
 
@@ -163,7 +162,7 @@ void ActivityScene::onKeyReleased(int keyCode) {
 }
 
 void ActivityScene::LeaveToLevelScreen() {
-    director().replaceScene(LoadingScreen::createScene(kLevelScreen, true), kFadeSeconds);
+    director().replaceScene(LoadingScene(kLevelScreenLevel, true), kFadeSeconds);
 }
 
 bool ActivityScene::TopBarTouchBegan() {

@@ -100,7 +100,8 @@ struct FrameLayout {
 };
 
 // The standard frame for an activity of `level`: next level in the chain
-// (level + 1, the level screen 20 after level 10), registration after 2 s,
+// (the routes' NextLevel: level + 1, the level screen after the last
+// activity), registration after 2 s,
 // home (55, 713) / (55, 969), video (160000, 713) / (160000, 969), camera
 // (100000, 100000), next (969, 713) / (713, 969).
 FrameLayout StandardFrame(int level);

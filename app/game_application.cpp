@@ -1,9 +1,8 @@
 #include "app/game_application.h"
 
 #include "app/game_state.h"
-#include "app/scene_pictures.h"
+#include "app/routes.h"
 #include "engine/app/director.h"
-#include "screens/loading_screen.h"
 
 using engine::director;
 
@@ -55,8 +54,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     dir.audio().playBackgroundMusic("music.mp3", true);
 
     // The engine decodes the next scene's pictures while a screen is up.
-    InstallScenePictures();
-    dir.runWithScene(LoadingScreen::createScene(0, false));
+    PrepareScenePictures();
+    dir.runWithScene(FirstScene());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/game_application.h"
+#include "app/routes.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/core/files.h"
@@ -28,13 +29,14 @@ LaunchedGame::LaunchedGame(const LaunchSettings& settings) {
     ok_ = true;
 }
 
-void LaunchedGame::launch(engine::FrontEnd& frontEnd, engine::HostCalls& host,
+void LaunchedGame::launch(engine::FrontEnd& frontEnd, engine::HostCalls& host, const Routes& routes,
                           std::function<void(double clock)> everyFrame) {
     (void)frontEnd;  // made before: its view factory serves the launch sequence
     if (!ok_ || host_) return;
     host_ = &host;
     engine::setHostCalls(host_);
     if (everyFrame) director().setFrameHook(std::move(everyFrame));
+    SetRoutes(routes);
 
     engine::Application* application = engine::Application::getInstance();
     if (!application) {

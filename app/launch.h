@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+struct Routes;
+
 namespace engine {
 class Application;
 class FrontEnd;
@@ -42,7 +44,8 @@ public:
     // must outlive the game. `everyFrame` runs at the start of every frame
     // with the clock, before the game's own work: a host answers its delayed
     // replies there.
-    void launch(engine::FrontEnd& frontEnd, engine::HostCalls& host,
+    // `routes` lead from app/ to the game's places (the scene table's).
+    void launch(engine::FrontEnd& frontEnd, engine::HostCalls& host, const Routes& routes,
                 std::function<void(double clock)> everyFrame = nullptr);
 
     // Winds the game down now (before its front end goes); the destructor

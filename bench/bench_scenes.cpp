@@ -26,11 +26,6 @@
 
 #include "app/game_application.h"
 #include "app/game_state.h"
-#include "app/scene_pictures.h"
-#include "ceremony/doli_decoration.h"
-#include "ceremony/haldi.h"
-#include "ceremony/haldi_making.h"
-#include "ceremony/mandap_decoration.h"
 #include "driver/showcase.h"
 #include "engine/app/director.h"
 #include "engine/audio/audio.h"
@@ -43,18 +38,9 @@
 #include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
-#include "rituals/ganesh_sthapan_view1.h"
-#include "rituals/ganesh_sthapan_view2.h"
-#include "rituals/ganesh_sthapan_view3.h"
-#include "rituals/grah_pravesh.h"
-#include "rituals/wedding_view.h"
-#include "screens/level_screen.h"
 #include "screens/loading_screen.h"
-#include "screens/main_screen.h"
-#include "styling/dressup_view.h"
-#include "styling/makeup_view.h"
-#include "styling/men_dressup.h"
-#include "styling/photo_shoot.h"
+#include "screens/scene_pictures.h"
+#include "screens/scene_table.h"
 
 using engine::director;
 
@@ -72,26 +58,19 @@ struct SceneEntry {
     double settle;
 };
 
-const SceneEntry kScenes[] = {
-    {"LoadingScreen", [] { return LoadingScreen::createScene(0, false); }, 2.0},
-    {"LoadingVideo", [] { return LoadingVideo::createScene(0, false); }, 2.0},
-    {"MainScreen", [] { return MainScreen::createScene(); }, 3.0},
-    {"LevelScreen", [] { return LevelScreen::createScene(); }, 3.0},
-    {"DoliDecoration", [] { return DoliDecoration::createScene(); }, 3.0},
-    {"MandapDecoration", [] { return MandapDecoration::createScene(); }, 3.0},
-    {"HaldiMaking", [] { return HaldiMaking::createScene(); }, 3.0},
-    {"Haldi", [] { return Haldi::createScene(); }, 3.0},
-    {"GaneshSthapanView1", [] { return GaneshSthapanView1::createScene(); }, 3.0},
-    {"GaneshSthapanView2", [] { return GaneshSthapanView2::createScene(); }, 3.0},
-    {"GaneshSthapanView3", [] { return GaneshSthapanView3::createScene(); }, 3.0},
-    {"MakeupView", [] { return MakeupView::createScene(); }, 3.0},
-    {"DressupView", [] { return DressupView::createScene(); }, 3.0},
-    {"MenDressup", [] { return MenDressup::createScene(); }, 3.0},
-    {"PhotoShoot", [] { return PhotoShoot::createScene(); }, 3.0},
-    {"WeddingView", [] { return WeddingView::createScene(); }, 3.0},
-    {"GrahPravesh", [] { return GrahPravesh::createScene(); }, 3.0},
-};
-constexpr int kSceneCount = int(sizeof(kScenes) / sizeof(kScenes[0]));
+// The two loading screens, then every place of the scene table in the
+// order of play.
+const std::vector<SceneEntry>& Scenes() {
+    static const std::vector<SceneEntry> scenes = [] {
+        std::vector<SceneEntry> out = {
+            {"LoadingScreen", [] { return LoadingScreen::createScene(kTitleLevel, false); }, 2.0},
+            {"LoadingVideo", [] { return LoadingVideo::createScene(kTitleLevel, false); }, 2.0},
+        };
+        for (const Place& place : PlacesInPlayOrder()) out.push_back({place.facts->scene, place.make, 3.0});
+        return out;
+    }();
+    return scenes;
+}
 
 std::string MakeTempDirectory(const char* prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
@@ -123,6 +102,7 @@ struct Game {
                                 engine::KeyValueStore::kFileName);
         frontEnd = engine::makeHeadlessFrontEnd({float(kWidth), float(kHeight)});
         director().audio().setBackend(std::make_unique<engine::NullAudioBackend>());
+        InstallSceneTable();
         app = std::make_unique<GameApplication>();
         app->applicationDidFinishLaunching();  // design resolution, isIphone5, the loading screen
 
@@ -247,7 +227,7 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void SceneArgs(benchmark::internal::Benchmark* b) {
-    for (int i = 0; i < kSceneCount; ++i) b->Arg(i);
+    for (int i = 0; i < int(Scenes().size()); ++i) b->Arg(i);
 }
 
 // 1. createScene and the cut to it, its pictures prepared ahead as the game
@@ -255,7 +235,7 @@ void SceneArgs(benchmark::internal::Benchmark* b) {
 // first update (which finishes the cut), the first software draw and all
 // three together in milliseconds, and pictures still decoded by the build.
 void BM_SceneBuild(benchmark::State& state) {
-    const SceneEntry& entry = kScenes[state.range(0)];
+    const SceneEntry& entry = Scenes()[state.range(0)];
     Game& game = Game::get();
     state.SetLabel(entry.name);
     // A first build and draw fill the texture cache and the renderer's textures.
@@ -301,7 +281,7 @@ BENCHMARK(BM_SceneBuild)->Apply(SceneArgs)->UseManualTime()->Iterations(60)->Uni
 // were prepared: the build decodes them all. Counters: the decodes and the
 // pictures' MiB.
 void BM_SceneBuildCold(benchmark::State& state) {
-    const SceneEntry& entry = kScenes[state.range(0)];
+    const SceneEntry& entry = Scenes()[state.range(0)];
     Game& game = Game::get();
     state.SetLabel(entry.name);
     engine::TextureCache& cache = engine::TextureCache::instance();
@@ -331,7 +311,7 @@ BENCHMARK(BM_SceneBuildCold)->Apply(SceneArgs)->UseManualTime()->Iterations(10)-
 // 2. One director frame with the scene running, after it settled. A scene
 // that leaves by itself is set up again (untimed).
 void BM_SceneUpdate(benchmark::State& state) {
-    const SceneEntry& entry = kScenes[state.range(0)];
+    const SceneEntry& entry = Scenes()[state.range(0)];
     Game& game = Game::get();
     state.SetLabel(entry.name);
     engine::Scene* scene = game.settle(entry);
@@ -354,7 +334,7 @@ BENCHMARK(BM_SceneUpdate)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
 
 // 3. One software-rendered frame of the settled scene (1024×768 RGBA).
 void BM_SceneDraw(benchmark::State& state) {
-    const SceneEntry& entry = kScenes[state.range(0)];
+    const SceneEntry& entry = Scenes()[state.range(0)];
     Game& game = Game::get();
     state.SetLabel(entry.name);
     game.settle(entry);

@@ -1,10 +1,10 @@
 #include "bridge/entry_points.h"
 
 #include "app/game_state.h"
+#include "app/routes.h"
 #include "bridge/bridge_class.h"
 #include "engine/app/director.h"
 #include "engine/render/texture.h"
-#include "screens/loading_screen.h"
 
 using engine::director;
 
@@ -41,9 +41,9 @@ void callBackOnKeyBack() {
     if (keyBackPopupAction == -1) {
         director().end(0);
     } else if (keyBackPopupAction == 0) {
-        director().replaceScene(LoadingScreen::createScene(0, false), 1.0f);
+        director().replaceScene(LoadingScene(kTitleLevel, false), 1.0f);
     } else {
-        director().replaceScene(LoadingScreen::createScene(20, true), 1.0f);
+        director().replaceScene(LoadingScene(kLevelScreenLevel, true), 1.0f);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/event_log.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/node.h"
+#include "styling/appearance.h"
 
 namespace driver {
 
@@ -149,18 +150,7 @@ std::string globalsJson() {
     o.number("keyBackPopupAction", keyBackPopupAction);
     o.boolean("isIphone5", isIphone5);
     o.boolean("isAmazonApp", isAmazonApp);
-    o.number("WhichHairTouch", WhichHairTouch);
-    o.number("WhichBlushTouch", WhichBlushTouch);
-    o.number("WhichBindiTouch", WhichBindiTouch);
-    o.number("WhichNoseRingTouch", WhichNoseRingTouch);
-    o.number("WhichEyeBallTouch", WhichEyeBallTouch);
-    o.number("WhichEyeLashTouch", WhichEyeLashTouch);
-    o.number("WhichEyeShadowTouch", WhichEyeShadowTouch);
-    o.number("WhichLipstickTouch", WhichLipstickTouch);
-    o.number("WhichEaringTouch", WhichEaringTouch);
-    o.number("WhichNecklaceTouch", WhichNecklaceTouch);
-    o.number("WhichTikkaTouch", WhichTikkaTouch);
-    o.number("WhichDressTouch", WhichDressTouch);
+    for (const BrideSelectionEntry& entry : kBrideSelections) o.number(entry.name, *entry.selection);
     std::string men = "[";
     for (int i = 0; i < kMenDressSlots; ++i) {
         if (i) men += ", ";

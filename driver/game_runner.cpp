@@ -11,7 +11,6 @@
 
 #include <sys/resource.h>
 
-#include "app/asset_manifest.h"
 #include "app/launch.h"
 #include "desktop/desktop_host.h"
 #include "driver/replay.h"
@@ -21,6 +20,8 @@
 #include "engine/core/files.h"
 #include "engine/render/texture.h"
 #include "engine/platform/front_end.h"
+#include "screens/asset_manifest.h"
+#include "screens/scene_table.h"
 
 namespace driver {
 
@@ -186,7 +187,7 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
     std::unique_ptr<Monkey> monkey;
     if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(options.monkeyEvents, seed, frontEnd.get());
 
-    game.launch(*frontEnd, host, [&host](double clock) { host.tick(clock); });
+    game.launch(*frontEnd, host, SceneTableRoutes(), [&host](double clock) { host.tick(clock); });
 
     // Headless runs end with their script (no script: right after launch);
     // in the window the player carries on once the script is done.

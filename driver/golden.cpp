@@ -16,6 +16,7 @@
 #include "engine/core/files.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/texture.h"
+#include "screens/scene_places.h"
 
 namespace driver {
 
@@ -216,17 +217,14 @@ int momentRank(const std::string& moment) {
     return 1;
 }
 
+// The gallery's screens: every place of the scene table, and the loading
+// screen between them.
 const std::map<std::string, std::string>& screenTitles() {
-    static const std::map<std::string, std::string> titles = {
-        {"loading", "Loading screen"},       {"title", "Title screen"},
-        {"levels", "Level screen"},          {"doli", "Doli decoration"},
-        {"mandap", "Mandap decoration"},     {"haldimaking", "Haldi paste making"},
-        {"haldi", "Haldi"},                  {"ganesh1", "Ganesh sthapana, first stage"},
-        {"ganesh2", "Ganesh sthapana, second stage"}, {"ganesh3", "Ganesh sthapana, third stage"},
-        {"makeup", "Bride's makeup"},        {"dressup", "Bride's dress-up"},
-        {"mendressup", "Groom's dress-up"},  {"photoshoot", "Photo shoot"},
-        {"wedding", "Wedding ceremony"},     {"grahpravesh", "Griha pravesh"},
-    };
+    static const std::map<std::string, std::string> titles = [] {
+        std::map<std::string, std::string> out = {{"loading", "Loading screen"}};
+        for (const PlaceFacts& place : kPlaces) out.emplace(place.gallery, place.title);
+        return out;
+    }();
     return titles;
 }
 

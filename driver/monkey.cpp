@@ -13,6 +13,7 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/scene/node.h"
+#include "screens/scene_places.h"
 
 namespace driver {
 
@@ -27,23 +28,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // A guided part starts after the scene's opening animations.
 constexpr double kGuideSettle = 3.0;
 // Pages of the level screen, one activity each.
-constexpr int kLevelPages = 10;
-
-// The playthrough's name for a scene's part ("…/06-haldi-start.png").
-struct PartName {
-    const char* scene;
-    const char* part;
-};
-constexpr PartName kParts[] = {
-    {"MainScreen", "title"},          {"LevelScreen", "levels"},
-    {"DoliDecoration", "doli"},       {"MandapDecoration", "mandap"},
-    {"HaldiMaking", "haldimaking"},   {"Haldi", "haldi"},
-    {"GaneshSthapanView1", "ganesh1"}, {"GaneshSthapanView2", "ganesh2"},
-    {"GaneshSthapanView3", "ganesh3"}, {"MakeupView", "makeup"},
-    {"DressupView", "dressup"},       {"MenDressup", "mendressup"},
-    {"PhotoShoot", "photoshoot"},     {"WeddingView", "wedding"},
-    {"GrahPravesh", "grahpravesh"},
-};
+constexpr int kLevelPages = ActivityCount();
+constexpr std::string_view kLevelScreen = FindPlaceAtLevel(kLevelScreenLevel)->scene;
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -130,9 +116,9 @@ std::vector<Command> PlaythroughPart(const std::string& scene, bool landscape) {
     if (auto found = cache.find(key); found != cache.end()) return found->second;
 
     std::vector<Command> part;
-    const char* name = nullptr;
-    for (const PartName& p : kParts)
-        if (scene == p.scene) name = p.part;
+    // The playthrough names a scene's part by its gallery name ("…/06-haldi-start.png").
+    const PlaceFacts* place = FindPlace(scene);
+    const char* name = place ? place->gallery : nullptr;
     std::vector<Command> all;
     ScriptError error;
     if (name && parseScript(PlaythroughScript(landscape), all, error)) {
@@ -178,7 +164,7 @@ void Monkey::observe(const std::string& line) {
     sceneStarted_ = true;
     startedScene_ = name;
     // Each visit of the level screen heads for an activity of its own.
-    if (name == "LevelScreen") levelTarget_ = random_.between(1, kLevelPages);
+    if (name == kLevelScreen) levelTarget_ = random_.between(1, kLevelPages);
 }
 
 MonkeyReport Monkey::report() const {
@@ -273,8 +259,8 @@ std::vector<Command> Monkey::levelWalk() const {
 }
 
 bool Monkey::startGuide() {
-    std::vector<Command> part = startedScene_ == "LevelScreen" ? levelWalk()
-                                                               : PlaythroughPart(startedScene_, director().isLandscape());
+    std::vector<Command> part = startedScene_ == kLevelScreen ? levelWalk()
+                                                              : PlaythroughPart(startedScene_, director().isLandscape());
     if (part.empty()) return false;
     guide_.clear();
     guide_.push_back(waitFrames(static_cast<int>(kGuideSettle * 60)));

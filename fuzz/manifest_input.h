@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_manifest.h"
+#include "screens/asset_manifest.h"
 #include "fuzz/fuzz_check.h"
 
 namespace fuzzing::manifest {

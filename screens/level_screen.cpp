@@ -137,7 +137,7 @@ bool LevelScreen::onTouchBegan(engine::Touch* touch) {
         homeButton->setOpacity(254);
         homeButton->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.2f, 0.9f), engine::ScaleTo::create(0.2f, 1.0f), engine::CallFunc::create([] {
-                 director().replaceScene(LoadingScreen::createScene(0, false), 1.0f);
+                 director().replaceScene(LoadingScreen::createScene(kTitleLevel, false), 1.0f);
              })}));
     } else if (ArrowReacts(nextArrow)) {
         TapButton();
@@ -165,7 +165,7 @@ void LevelScreen::onKeyReleased(int keyCode) {
     if (keyCode != engine::kKeyBack || homeButton->getOpacity() != 255) return;
     homeButton->setOpacity(254);
     homeButton->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::CallFunc::create([] {
-                                                        director().replaceScene(LoadingScreen::createScene(0, false),
-                                                                                1.0f);
+                                                        director().replaceScene(
+                                                            LoadingScreen::createScene(kTitleLevel, false), 1.0f);
                                                     })}));
 }

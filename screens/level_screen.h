@@ -8,11 +8,12 @@
 
 #include "engine/scene/node.h"
 #include "screens/navigation_screen.h"
+#include "screens/scene_places.h"
 
 // Touch registration and the touch hold: see NavigationScreen.
 class LevelScreen : public NavigationScreen {
 public:
-    static constexpr int kPageCount = 10;
+    static constexpr int kPageCount = ActivityCount();
 
     static engine::Scene* createScene();
     static LevelScreen* create();

@@ -6,7 +6,7 @@
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
 #include "engine/app/director.h"
-#include "screens/level_routing.h"
+#include "screens/scene_table.h"
 
 using engine::director;
 

@@ -6,6 +6,7 @@
 #include "app/game_application.h"
 #include "app/game_state.h"
 #include "app/helpers.h"
+#include "app/routes.h"
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
 #include "engine/app/director.h"
@@ -13,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/particles/particle_system.h"
 #include "screens/loading_screen.h"
+#include "styling/appearance.h"
 
 using engine::director;
 using engine::Vec2;
@@ -70,18 +72,7 @@ bool MainScreen::init() {
     AddBlackPartAtBottom(this);
 
     // Every visit starts a new bride; the groom's choices stay.
-    WhichBlushTouch = 0;
-    WhichHairTouch = 0;
-    WhichEaringTouch = 0;
-    WhichNecklaceTouch = 0;
-    WhichBindiTouch = 0;
-    WhichEyeBallTouch = 0;
-    WhichDressTouch = 0;
-    WhichNoseRingTouch = 0;
-    WhichTikkaTouch = 0;
-    WhichEyeLashTouch = 0;
-    WhichEyeShadowTouch = 0;
-    WhichLipstickTouch = 0;
+    ResetBrideSelections();
 
     background = createSprite(this, "MS_background.png", DesignCentre(), 0, 1, 1);
 
@@ -155,7 +146,7 @@ bool MainScreen::onTouchBegan(engine::Touch* touch) {
         setParticle(this, touchPoint, false);
         playButton->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.2f, 0.5f), engine::ScaleTo::create(0.3f, 1.0f), engine::CallFunc::create([] {
-                 director().replaceScene(LoadingScreen::createScene(20, true), 1.0f);
+                 director().replaceScene(LoadingScreen::createScene(kLevelScreenLevel, true), 1.0f);
              })}));
     } else if (IsTouchOnNode(moreAppsButton, touchPoint)) {
         TapButton();

@@ -8,30 +8,6 @@
 
 namespace {
 
-struct CategoryInfo {
-    int* selection;
-    const char* pattern;
-};
-
-// Indexed by the category's number.
-const CategoryInfo kCategories[kBrideCategoryCount + 1] = {
-    {nullptr, ""},
-    {&WhichHairTouch, "MV_Hair%d.png"},
-    {&WhichBindiTouch, "MV_Bindi%d.png"},
-    {&WhichTikkaTouch, "MV_Tikka%d.png"},
-    {&WhichNoseRingTouch, "MV_Nosering%d.png"},
-    {&WhichEaringTouch, "MV_Earing%d.png"},
-    {&WhichNecklaceTouch, "MV_Necklace%d.png"},
-    {&WhichEyeBallTouch, "MV_EyeballUsed%d.png"},
-    {&WhichEyeLashTouch, "MV_EyeLash%d.png"},
-    {&WhichEyeShadowTouch, "MV_EyeShadow%d.png"},
-    {&WhichBlushTouch, "MV_Blush%d.png"},
-    {&WhichLipstickTouch, "MV_Lips%d.png"},
-    {&WhichDressTouch, "DV_Dress%d.png"},
-};
-
-const CategoryInfo& Info(BrideCategory category) { return kCategories[static_cast<int>(category)]; }
-
 // One head layer as it is created; the necklace's position depends on the form.
 struct HeadLayer {
     engine::Sprite* BrideFigure::*member;
@@ -62,6 +38,16 @@ const HeadLayer kHeadLayers[] = {
     {&BrideFigure::tikka, "MV_Tikka1.png", {398, 810}, 2, false},
 };
 
+// The head layers that belong to no category: every form shows them as
+// built, whatever is chosen.
+bool FixedPart(const HeadLayer& layer) {
+    return layer.member == &BrideFigure::eyeWhites || layer.member == &BrideFigure::face;
+}
+
+constexpr const char* kDressImage = "DV_Dress1.png";
+// The groom's outfit without a choice.
+constexpr int kBareOutfit = 0;
+
 // A character container: design-window sized, placed by its lower-left
 // corner, scaling about the design centre.
 engine::Layer* CreateContainer(engine::Node* parent, engine::Vec2 position, engine::Vec2 scale) {
@@ -82,9 +68,9 @@ void ShowItem(engine::Sprite* layer, BrideCategory category, int item) {
 
 }  // namespace
 
-int& BrideSelection(BrideCategory category) { return *Info(category).selection; }
+int& BrideSelection(BrideCategory category) { return *BrideSelectionOf(category).selection; }
 
-const char* BrideImagePattern(BrideCategory category) { return Info(category).pattern; }
+const char* BrideImagePattern(BrideCategory category) { return BrideSelectionOf(category).pattern; }
 
 std::string BrideImage(BrideCategory category, int item) {
     char file[64];
@@ -93,7 +79,7 @@ std::string BrideImage(BrideCategory category, int item) {
 }
 
 void ResetBrideSelections() {
-    for (int number = 1; number <= kBrideCategoryCount; ++number) *kCategories[number].selection = 0;
+    for (const BrideSelectionEntry& entry : kBrideSelections) *entry.selection = 0;
 }
 
 engine::Sprite* BrideFigure::LayerOf(BrideCategory category) const {
@@ -135,7 +121,7 @@ BrideFigure BuildBride(engine::Node* parent, BrideForm form, engine::Vec2 positi
         bride.body = createSprite(bride.container, "SV_Character1.png", {400, 180}, 1, 1, 1);
         bride.head = bride.container;
     } else {
-        bride.dress = createSprite(bride.container, "DV_Dress1.png", {406, 412}, 0, 1, 1);
+        bride.dress = createSprite(bride.container, kDressImage, {406, 412}, 0, 1, 1);
         // Drawn over the dress; it scales about the design centre like every
         // container, so its place relative to the dress follows the orientation.
         bride.head = CreateContainer(bride.container, {-30, 278}, {0.25f, 0.25f});
@@ -148,6 +134,20 @@ BrideFigure BuildBride(engine::Node* parent, BrideForm form, engine::Vec2 positi
         bride.*layer.member = sprite;
     }
     return bride;
+}
+
+std::vector<std::string> BridePictures(BrideForm form) {
+    std::vector<std::string> pictures;
+    for (const HeadLayer& layer : kHeadLayers)
+        if (!FixedPart(layer)) pictures.emplace_back(layer.image);
+    if (form == BrideForm::FullFigure) pictures.emplace_back(kDressImage);
+    for (int number = 1; number <= kBrideCategoryCount; ++number) {
+        const auto category = static_cast<BrideCategory>(number);
+        if (category == BrideCategory::Dress && form != BrideForm::FullFigure) continue;
+        const int chosen = BrideSelection(category);
+        if (chosen > 0) pictures.push_back(BrideImage(category, chosen));
+    }
+    return pictures;
 }
 
 std::string GroomPartImage(int category, int item) {
@@ -177,7 +177,7 @@ GroomFigure BuildGroom(engine::Node* parent, engine::Vec2 position, engine::Vec2
     groom.parts[3]->setVisible(true);
     // The piece below the face draws above every other groom layer.
     groom.parts[2]->setLocalZOrder(4);
-    groom.parts[3]->setTexture(GroomPartImage(3, 0));
+    groom.parts[3]->setTexture(GroomPartImage(3, kBareOutfit));
     for (int k = 1; k <= kGroomCategoryCount; ++k) {
         const int item = WhichMenDressTouch[k];
         if (item > 0) {
@@ -188,4 +188,13 @@ GroomFigure BuildGroom(engine::Node* parent, engine::Vec2 position, engine::Vec2
     // The face variant worn under a head piece.
     if (WhichMenDressTouch[1] > 0) groom.face->setTexture("MD_Face2.png");
     return groom;
+}
+
+std::vector<std::string> GroomPictures() {
+    std::vector<std::string> pictures;
+    for (int k = 1; k <= kGroomCategoryCount; ++k) pictures.push_back(GroomPartImage(k, 1));
+    pictures.push_back(GroomPartImage(3, kBareOutfit));
+    for (int k = 1; k <= kGroomCategoryCount; ++k)
+        if (WhichMenDressTouch[k] > 0) pictures.push_back(GroomPartImage(k, WhichMenDressTouch[k]));
+    return pictures;
 }

@@ -22,8 +22,11 @@
 // its parent at P + C + s·(p − C). Its image nodes keep the centre anchor.
 #pragma once
 
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "app/game_state.h"
 #include "engine/core/geometry.h"
 
 namespace engine {
@@ -51,6 +54,50 @@ enum class BrideCategory {
 constexpr int kBrideCategoryCount = 12;
 // Items offered per category by the styling panels (selections 1 to 10).
 constexpr int kItemsPerCategory = 10;
+
+// One bride selection: its category, the global that holds it (and its name,
+// as the QA driver's dump shows it) and the picture pattern of its items.
+struct BrideSelectionEntry {
+    BrideCategory category;
+    const char* name;
+    int* selection;
+    const char* pattern;
+};
+
+// The one list of the bride's selections, in the order the globals are
+// declared (the dump's order). Everything that goes through the selections
+// one by one reads it.
+#define JOYFUL_SELECTION(global) #global, &global
+inline constexpr BrideSelectionEntry kBrideSelections[] = {
+    {BrideCategory::Hair, JOYFUL_SELECTION(WhichHairTouch), "MV_Hair%d.png"},
+    {BrideCategory::Blush, JOYFUL_SELECTION(WhichBlushTouch), "MV_Blush%d.png"},
+    {BrideCategory::Bindi, JOYFUL_SELECTION(WhichBindiTouch), "MV_Bindi%d.png"},
+    {BrideCategory::NoseRing, JOYFUL_SELECTION(WhichNoseRingTouch), "MV_Nosering%d.png"},
+    {BrideCategory::EyeBall, JOYFUL_SELECTION(WhichEyeBallTouch), "MV_EyeballUsed%d.png"},
+    {BrideCategory::EyeLash, JOYFUL_SELECTION(WhichEyeLashTouch), "MV_EyeLash%d.png"},
+    {BrideCategory::EyeShadow, JOYFUL_SELECTION(WhichEyeShadowTouch), "MV_EyeShadow%d.png"},
+    {BrideCategory::Lipstick, JOYFUL_SELECTION(WhichLipstickTouch), "MV_Lips%d.png"},
+    {BrideCategory::Earing, JOYFUL_SELECTION(WhichEaringTouch), "MV_Earing%d.png"},
+    {BrideCategory::Necklace, JOYFUL_SELECTION(WhichNecklaceTouch), "MV_Necklace%d.png"},
+    {BrideCategory::Tikka, JOYFUL_SELECTION(WhichTikkaTouch), "MV_Tikka%d.png"},
+    {BrideCategory::Dress, JOYFUL_SELECTION(WhichDressTouch), "DV_Dress%d.png"},
+};
+#undef JOYFUL_SELECTION
+
+// The entry of a category.
+constexpr const BrideSelectionEntry& BrideSelectionOf(BrideCategory category) {
+    for (const BrideSelectionEntry& entry : kBrideSelections)
+        if (entry.category == category) return entry;
+    return kBrideSelections[0];  // not reached: every category has its entry (checked below)
+}
+
+constexpr bool EveryBrideCategoryOnce() {
+    if (std::size(kBrideSelections) != kBrideCategoryCount) return false;
+    for (int number = 1; number <= kBrideCategoryCount; ++number)
+        if (static_cast<int>(BrideSelectionOf(static_cast<BrideCategory>(number)).category) != number) return false;
+    return true;
+}
+static_assert(EveryBrideCategoryOnce(), "kBrideSelections needs one entry per bride category");
 
 // The category's selection global (WhichHairTouch, ..., WhichDressTouch).
 int& BrideSelection(BrideCategory category);
@@ -108,6 +155,11 @@ struct BrideFigure {
 BrideFigure BuildBride(engine::Node* parent, BrideForm form, engine::Vec2 position = {0, 0},
                        engine::Vec2 scale = {1, 1});
 
+// The pictures of the bride's category layers in `form`: those they are
+// built with, then those the stored selections give them (InitMaintain).
+// The parts every form shares (body, face, eye whites) are not included.
+std::vector<std::string> BridePictures(BrideForm form);
+
 // Groom categories: entries 1 to 3 of WhichMenDressTouch.
 constexpr int kGroomCategoryCount = 3;
 // "MDV_Panel%d_UI%d.png" formatted with the category and the item.
@@ -133,3 +185,7 @@ struct GroomFigure {
 // head piece and the piece below the face stay hidden and the outfit shows
 // "MDV_Panel3_UI0.png".
 GroomFigure BuildGroom(engine::Node* parent, engine::Vec2 position = {0, 0}, engine::Vec2 scale = {1, 1});
+
+// The pictures of the groom's three parts: those they are built with, then
+// those his stored selections give them. His faces are not included.
+std::vector<std::string> GroomPictures();

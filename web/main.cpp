@@ -25,6 +25,7 @@
 #include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
+#include "screens/scene_table.h"
 #include "web/web_options.h"
 
 using engine::director;
@@ -136,7 +137,8 @@ int main(int argc, char** argv) {
     if (!game->frontEnd) return fail("cannot start the browser front end");
     game->host = std::make_unique<web::PageHost>(game->page);
     web::setReportTarget(game->host.get());
-    game->launched->launch(*game->frontEnd, *game->host, [](double clock) { game->host->tick(clock); });
+    game->launched->launch(*game->frontEnd, *game->host, SceneTableRoutes(),
+                           [](double clock) { game->host->tick(clock); });
     game->replaying = options.demo || !options.scriptFile.empty();
     game->replay = std::make_unique<driver::Replay>(std::move(script), game->frontEnd.get());
     web::setPageStatus("running", 0, "");

@@ -4,6 +4,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "screens/scene_places.h"
 
 namespace gen {
 
@@ -43,9 +44,6 @@ void levelBackground(Canvas& c) {
         flowerString(c, droop({x - 51, 1010}, {x + 51, 1010}, 20, 10), 17, 9, {rgb(0xff9800), rgb(0xffd000)});
     }
 }
-
-const char* kLevelNames[10] = {"Doli Decoration", "Mandap Decoration", "Haldi", "Ganesh Sthapana", "Bride Makeup",
-                               "Bride Dress Up", "Groom Dress Up", "Photo Shoot", "Wedding Ceremony", "Griha Pravesh"};
 
 void levelPicture(Canvas& c, int n) {
     const float w = 440, h = 440;
@@ -119,13 +117,14 @@ void addScreenPictures() {
 
     setGroup("level");
     picture("Levelbg.png", 1024, 1024, levelBackground);
-    for (int n = 1; n <= 10; ++n) {
+    // One picture and one caption for each activity of the scene table.
+    for (int n = 1; n <= ActivityCount(); ++n) {
         picture(nameOf("Level%d.png", n), 440, 440, [n](Canvas& c) { levelPicture(c, n); });
         picture(nameOf("LevelText%d.png", n), 500, 90, [n](Canvas& c) {
             Col accent = variantColour(n);
             outlined(c, Path().roundRect(6, 8, 494, 82, 36), Paint::linear({0, 8}, shade(accent, 0.7f), {0, 82}, shade(accent, 1.1f)),
                      rgb(0xffffff), 4);
-            std::string text = std::to_string(n) + ". " + kLevelNames[n - 1];
+            std::string text = std::to_string(n) + ". " + FindPlaceAtLevel(n)->caption;
             label(c, text, 250, 45, 36, kWhite, shade(accent, 0.35f));
         });
     }

@@ -17,6 +17,7 @@
 #include "engine/app/director.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
+#include "screens/scene_table.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int main(int argc, char* argv[]) {
 
     // From here on the host's calls into the game are brought to this thread.
     joyjni::bindGameThread();
-    game.launch(*frontEnd, joyjni::transport());
+    game.launch(*frontEnd, joyjni::transport(), SceneTableRoutes());
     while (frontEnd->running()) frontEnd->frame();
 
     const int status = engine::director().hasEnded() ? engine::director().exitCode() : 0;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_manifest.h"
+#include "screens/asset_manifest.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"

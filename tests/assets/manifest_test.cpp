@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_manifest.h"
+#include "screens/asset_manifest.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/particles/emitter.h"

@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/front_end.h"
 #include "engine/scene/node.h"
+#include "styling/appearance.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ TEST_F(ReplayTest, DumpDescribesTheSceneAsDocumented) {
     director().store().setBoolForKey("FullScreenAdStatus", false);
     director().store().setFloatForKey("AdScaleRatio", 1.0f);
     whichLevel = 5;
+    WhichTikkaTouch = 6;
     WhichMenDressTouch[2] = 4;
 
     ASSERT_EQ(run("wait 12.5\ndump\ndump"), Replay::Status::Finished);
@@ -256,10 +258,10 @@ TEST_F(ReplayTest, DumpDescribesTheSceneAsDocumented) {
     EXPECT_EQ(globals["whichLevel"].number, 5);
     EXPECT_EQ(globals["keyBackPopupAction"].number, -1);
     EXPECT_EQ(globals["isAmazonApp"].type, testjson::Value::Type::Bool);
-    for (const char* name : {"WhichHairTouch", "WhichBlushTouch", "WhichBindiTouch", "WhichNoseRingTouch",
-                             "WhichEyeBallTouch", "WhichEyeLashTouch", "WhichEyeShadowTouch", "WhichLipstickTouch",
-                             "WhichEaringTouch", "WhichNecklaceTouch", "WhichTikkaTouch", "WhichDressTouch"})
-        EXPECT_TRUE(globals.has(name)) << name;
+    for (const BrideSelectionEntry& entry : kBrideSelections) {
+        ASSERT_TRUE(globals.has(entry.name)) << entry.name;
+        EXPECT_EQ(globals[entry.name].number, *entry.selection) << entry.name;
+    }
     ASSERT_EQ(globals["WhichMenDressTouch"].array.size(), static_cast<size_t>(kMenDressSlots));
     EXPECT_EQ(globals["WhichMenDressTouch"][2].number, 4);
 

@@ -14,6 +14,7 @@
 #include "screen_fixture.h"
 #include "screens/loading_screen.h"
 #include "screens/main_screen.h"
+#include "styling/appearance.h"
 
 using engine::director;
 using engine::Vec2;
@@ -59,11 +60,7 @@ TEST_F(MainScreenTest, SetUpStartsANewBrideKeepsTheGroomAndArmsTheExitPath) {
     MainScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(keyBackPopupAction, -1);
-    for (int selection : {WhichBlushTouch, WhichHairTouch, WhichEaringTouch, WhichNecklaceTouch, WhichBindiTouch,
-                          WhichEyeBallTouch, WhichDressTouch, WhichNoseRingTouch, WhichTikkaTouch,
-                          WhichEyeLashTouch, WhichEyeShadowTouch, WhichLipstickTouch}) {
-        EXPECT_EQ(selection, 0);
-    }
+    for (const BrideSelectionEntry& entry : kBrideSelections) EXPECT_EQ(*entry.selection, 0) << entry.name;
     EXPECT_EQ(WhichMenDressTouch[0], 4);
     EXPECT_EQ(WhichMenDressTouch[2], 9);
     EXPECT_FLOAT_EQ(screen->getScaleX(), 0.8f);

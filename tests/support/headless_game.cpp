@@ -18,6 +18,7 @@
 #include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
+#include "screens/scene_table.h"
 
 using engine::director;
 
@@ -125,6 +126,7 @@ HeadlessGame::HeadlessGame() {
     director().store().open(engine::FileSystem::instance().writableDirectory() + engine::KeyValueStore::kFileName);
     director().audio().setBackend(std::make_unique<engine::NullAudioBackend>());
     engine::setHostCalls(&host_);
+    InstallSceneTable();
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -17,6 +17,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
+#include "screens/scene_table.h"
 
 #define HARNESS_CAT_(prefix, method) prefix##_##method
 #define HARNESS_CAT(prefix, method) HARNESS_CAT_(prefix, method)
@@ -73,6 +74,7 @@ JNIEXPORT void JNICALL HARNESS(setUp)(JNIEnv* env, jclass, jstring dataDir, jstr
 JNIEXPORT void JNICALL HARNESS(launch)(JNIEnv*, jclass, jint width, jint height) {
     view().size_ = {float(width), float(height)};
     director().setView(nullptr);
+    InstallSceneTable();
     if (engine::Application* app = engine::Application::getInstance()) app->applicationDidFinishLaunching();
 }
 

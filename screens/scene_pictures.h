@@ -1,7 +1,7 @@
 // Which pictures each scene shows, so the engine can decode a scene's
 // pictures while the screen before it is still up (the loading screen, or
 // the stage before a stage), and which few pictures every screen shares and
-// so stay decoded all the time.
+// so stay decoded all the time. The lists are the scene table's.
 #pragma once
 
 #include <string>
@@ -16,9 +16,6 @@ class Scene;
 // empty for a name it does not know.
 std::vector<std::string> ScenePictures(const std::string& sceneName);
 
-// The class name of the scene a level number leads to ("" for none).
-std::string LevelSceneName(int level);
-
 // The pictures of the scene that follows `running`: a loading screen's
 // destination, or the next stage of the haldi and Ganesh activities; empty
 // when it is not known yet.
@@ -29,5 +26,5 @@ std::vector<std::string> NextScenePictures(engine::Scene* running);
 // shared body parts.
 std::vector<std::string> SharedPictures();
 
-// Hands both lists to the engine (called at launch).
+// Hands both lists to the engine (the routes' preparePictures, at launch).
 void InstallScenePictures();
