@@ -1,5 +1,8 @@
 #include "bridge/entry_points.h"
 
+#include <climits>
+#include <cmath>
+
 #include "app/game_state.h"
 #include "bridge/bridge_class.h"
 #include "engine/app/director.h"
@@ -50,3 +53,30 @@ void callBackOnKeyBack() {
 void callOnLowMemory() { engine::TextureCache::instance().releaseForLowMemory(); }
 
 }  // namespace entry
+
+namespace {
+
+int toInt(double number) {
+    if (std::isnan(number)) return 0;
+    if (number <= INT_MIN) return INT_MIN;
+    if (number >= INT_MAX) return INT_MAX;
+    return static_cast<int>(number);
+}
+
+void callWithNumber(void (*function)(), double) { function(); }
+void callWithNumber(void (*function)(int), double number) { function(toInt(number)); }
+void callWithNumber(void (*function)(float), double number) { function(static_cast<float>(number)); }
+void callWithNumber(void (*function)(bool), double number) { function(number != 0); }
+
+}  // namespace
+
+void callEntryPoint(EntryPointId id, double argument) {
+    switch (id) {
+#define JOYFUL_ENTRY_POINT_CALL(id, function, does, when) \
+    case EntryPointId::id:                                \
+        callWithNumber(entry::function, argument);        \
+        return;
+        JOYFUL_ENTRY_POINTS(JOYFUL_ENTRY_POINT_CALL)
+#undef JOYFUL_ENTRY_POINT_CALL
+    }
+}

@@ -113,7 +113,7 @@ JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callOnLowMemory)(JNIEnv*, jclass) {
 // Every row of the entry-point list has an export of the matching JNI type
 // (a row without one does not compile), so the guide's signatures, taken
 // from the same list, are the exports' own.
-#define JOYFUL_CHECK_EXPORT(function, does, when)                                                          \
+#define JOYFUL_CHECK_EXPORT(id, function, does, when)                                                        \
     static_assert(std::is_same_v<decltype(&JOYFUL_JNI_ENTRY(function)),                                   \
                                  JniExportOf<decltype(entry::function)>::type>,                            \
                   "the JNI export of " #function " does not match the entry point");

@@ -12,27 +12,6 @@ namespace web {
 namespace {
 // Reports due within this much of a frame's time run in that frame.
 constexpr double kTimeEpsilon = 1e-6;
-
-struct EntryPoint {
-    const char* name;
-    void (*call)(double argument);
-};
-
-const EntryPoint kEntries[] = {
-    {"callSetAppType", [](double a) { entry::callSetAppType(static_cast<int>(a)); }},
-    {"callScaleMyView", [](double a) { entry::callScaleMyView(static_cast<float>(a)); }},
-    {"callCheckFullScreenAdStatus", [](double) { entry::callCheckFullScreenAdStatus(); }},
-    {"callCheckRewardedVideoAdStatus", [](double) { entry::callCheckRewardedVideoAdStatus(); }},
-    {"callSetRewardedVideoClosed", [](double a) { entry::callSetRewardedVideoClosed(a != 0); }},
-    {"callSetRewardedVideoCompleted", [](double a) { entry::callSetRewardedVideoCompleted(a != 0); }},
-    {"callBackOnKeyBack", [](double) { entry::callBackOnKeyBack(); }},
-};
-
-const EntryPoint* findEntry(const std::string& name) {
-    for (const EntryPoint& e : kEntries)
-        if (name == e.name) return &e;
-    return nullptr;
-}
 }  // namespace
 
 bool PageHost::callStaticVoid(const char*, const char* method, const char* signature) {
@@ -49,9 +28,10 @@ bool PageHost::callStaticVoidWithString(const char*, const char* method, const c
 }
 
 bool PageHost::report(const std::string& entry, double argument, double delay) {
-    if (!findEntry(entry)) return false;
+    const EntryPoint* row = findEntryPoint(entry);
+    if (!row) return false;
     if (delay < 0) return true;
-    reports_.push_back({engine::director().clockTime() + delay, entry, argument});
+    reports_.push_back({engine::director().clockTime() + delay, row->id, argument});
     return true;
 }
 
@@ -63,13 +43,13 @@ void PageHost::tick(double clock) {
                                     [clock](const Report& r) { return r.due > clock + kTimeEpsilon; });
     std::move(it, reports_.end(), std::back_inserter(due));
     reports_.erase(it, reports_.end());
-    for (const Report& r : due) callEntry(r.entry, r.argument);
+    for (const Report& r : due) callEntryPoint(r.entry, r.argument);
 }
 
 bool PageHost::callEntry(const std::string& entry, double argument) {
-    const EntryPoint* e = findEntry(entry);
-    if (!e) return false;
-    e->call(argument);
+    const EntryPoint* row = findEntryPoint(entry);
+    if (!row) return false;
+    callEntryPoint(row->id, argument);
     return true;
 }
 

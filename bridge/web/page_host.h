@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/entry_points.h"
 #include "engine/host/host_calls.h"
 
 namespace web {
@@ -46,7 +47,7 @@ public:
 private:
     struct Report {
         double due;
-        std::string entry;
+        EntryPointId entry;
         double argument;
     };
     PageScript& page_;

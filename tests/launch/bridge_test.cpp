@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/game_state.h"
@@ -193,6 +194,38 @@ TEST_F(HeadlessGameTest, AppTypeOneMarksTheAmazonFlavourOnly) {
         entry::callSetAppType(s.appType);
         EXPECT_EQ(isAmazonApp, s.expected) << "after " << s.appType;
     }
+}
+
+TEST_F(HeadlessGameTest, EntryPointsByIdTakeTheirArgumentAsANumber) {
+    // Every row is found by its name and has its id at its place.
+    for (const EntryPoint& row : entryPoints()) {
+        ASSERT_EQ(findEntryPoint(row.name), &row) << row.name;
+        EXPECT_EQ(&entryPoint(row.id), &row) << row.name;
+    }
+    EXPECT_EQ(findEntryPoint("callNothing"), nullptr);
+    EXPECT_EQ(findEntryPoint("callsetapptype"), nullptr);
+    EXPECT_EQ(entryPoint(EntryPointId::ScaleMyView).argument, EntryArgument::Float);
+    EXPECT_EQ(entryPoint(EntryPointId::SetAppType).argument, EntryArgument::Int);
+    EXPECT_EQ(entryPoint(EntryPointId::SetRewardedVideoClosed).argument, EntryArgument::Bool);
+    EXPECT_EQ(entryPoint(EntryPointId::BackOnKeyBack).argument, EntryArgument::None);
+
+    struct AppTypeCase {
+        double number;
+        bool amazon;
+    };
+    // Truncated toward zero, NaN as 0, far numbers held at int's ends.
+    for (const AppTypeCase& c : std::vector<AppTypeCase>{
+             {std::nan(""), false}, {1e300, false}, {-1e300, false}, {0.99, false}, {1.99, true}}) {
+        isAmazonApp = false;
+        callEntryPoint(EntryPointId::SetAppType, c.number);
+        EXPECT_EQ(isAmazonApp, c.amazon) << c.number;
+    }
+    callEntryPoint(EntryPointId::ScaleMyView, 0.25);
+    EXPECT_FLOAT_EQ(director().store().getFloatForKey("AdScaleRatio"), 0.25f);
+    callEntryPoint(EntryPointId::SetRewardedVideoClosed, 0);
+    EXPECT_FALSE(BridgeClass::checkRewardedVideoClosed());
+    callEntryPoint(EntryPointId::SetRewardedVideoClosed, -2);
+    EXPECT_TRUE(BridgeClass::checkRewardedVideoClosed());
 }
 
 TEST_F(HeadlessGameTest, ScaleMyViewStoresTheRatio) {
