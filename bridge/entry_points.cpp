@@ -3,18 +3,29 @@
 #include <climits>
 #include <cmath>
 
-#include "app/game_state.h"
 #include "bridge/bridge_class.h"
+#include "bridge/game_answers.h"
 #include "engine/app/director.h"
 #include "engine/render/texture.h"
-#include "screens/loading_screen.h"
 
 using engine::director;
+
+namespace bridge {
+
+namespace {
+GameAnswers* gAnswers = nullptr;
+}
+
+void setGameAnswers(GameAnswers* answers) { gAnswers = answers; }
+
+GameAnswers* gameAnswers() { return gAnswers; }
+
+}  // namespace bridge
 
 namespace entry {
 
 void callSetAppType(int appType) {
-    if (appType == 1) isAmazonApp = true;
+    if (bridge::GameAnswers* game = bridge::gameAnswers()) game->setAppType(appType);
 }
 
 void callScaleMyView(float ratio) {
@@ -41,13 +52,7 @@ void callSetRewardedVideoCompleted(bool completed) {
 }
 
 void callBackOnKeyBack() {
-    if (keyBackPopupAction == -1) {
-        director().end(0);
-    } else if (keyBackPopupAction == 0) {
-        director().replaceScene(LoadingScreen::createScene(0, false), 1.0f);
-    } else {
-        director().replaceScene(LoadingScreen::createScene(20, true), 1.0f);
-    }
+    if (bridge::GameAnswers* game = bridge::gameAnswers()) game->backOnKeyBack();
 }
 
 void callOnLowMemory() { engine::TextureCache::instance().releaseForLowMemory(); }

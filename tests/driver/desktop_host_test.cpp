@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/game_state.h"
+#include "app/host_answers.h"
 #include "bridge/bridge_class.h"
 #include "desktop/desktop_host.h"
 #include "driver/options.h"
@@ -50,6 +51,7 @@ protected:
         std::filesystem::create_directories(dir);
         std::filesystem::remove(dir + "/prefs.xml");
         director().store().open(dir + "/prefs.xml");
+        InstallHostAnswers();
     }
     void TearDown() override {
         engine::setHostCalls(nullptr);

@@ -9,8 +9,10 @@
 #include <filesystem>
 
 #include "app/game_state.h"
+#include "app/host_answers.h"
 #include "bridge/bridge_class.h"
 #include "bridge/entry_points.h"
+#include "bridge/game_answers.h"
 #include "engine/app/director.h"
 #include "engine/core/files.h"
 #include "engine/host/host_calls.h"
@@ -194,6 +196,22 @@ TEST_F(HeadlessGameTest, AppTypeOneMarksTheAmazonFlavourOnly) {
         entry::callSetAppType(s.appType);
         EXPECT_EQ(isAmazonApp, s.expected) << "after " << s.appType;
     }
+}
+
+TEST_F(HeadlessGameTest, EntryPointsThatReachTheGameDoNothingBeforeItAnswers) {
+    bridge::setGameAnswers(nullptr);
+    keyBackPopupAction = -1;
+    entry::callSetAppType(1);
+    entry::callBackOnKeyBack();
+    EXPECT_FALSE(isAmazonApp);
+    EXPECT_FALSE(director().hasEnded());
+
+    InstallHostAnswers();
+    entry::callSetAppType(1);
+    entry::callBackOnKeyBack();
+    EXPECT_TRUE(isAmazonApp);
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_EQ(director().exitCode(), 0);
 }
 
 TEST_F(HeadlessGameTest, EntryPointsByIdTakeTheirArgumentAsANumber) {

@@ -8,6 +8,7 @@
 
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/host_answers.h"
 #include "engine/app/director.h"
 #include "engine/audio/audio.h"
 #include "engine/core/event_log.h"
@@ -124,6 +125,8 @@ HeadlessGame::HeadlessGame() {
     director().store().open(engine::FileSystem::instance().writableDirectory() + engine::KeyValueStore::kFileName);
     director().audio().setBackend(std::make_unique<engine::NullAudioBackend>());
     engine::setHostCalls(&host_);
+    // As the application installs them: tests call entry points before a launch too.
+    InstallHostAnswers();
 }
 
 HeadlessGame::~HeadlessGame() {
