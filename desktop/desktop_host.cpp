@@ -21,17 +21,15 @@ constexpr double kTimeEpsilon = 1e-6;
 DesktopHost::DesktopHost(engine::FrontEnd* ui, double interstitialDelay, double videoDelay)
     : ui_(ui), interstitialDelay_(interstitialDelay), videoDelay_(videoDelay) {}
 
-bool DesktopHost::callStaticVoid(const char* className, const char* method, const char* signature) {
-    engine::eventLog().event(std::string("host ") + (method ? method : "") + " " + (signature ? signature : ""));
-    handle(method ? method : "", nullptr);
+bool DesktopHost::call(HostMethodId method) {
+    engine::eventLog().event(bridge::hostCallEvent(method));
+    handle(method, nullptr);
     return true;
 }
 
-bool DesktopHost::callStaticVoidWithString(const char* className, const char* method, const char* signature,
-                                           const std::string& argument) {
-    engine::eventLog().event(std::string("host ") + (method ? method : "") + " " + (signature ? signature : "") +
-                             " " + argument);
-    handle(method ? method : "", &argument);
+bool DesktopHost::callWithString(HostMethodId method, const std::string& argument) {
+    engine::eventLog().event(bridge::hostCallEvent(method, &argument));
+    handle(method, &argument);
     return true;
 }
 
@@ -48,35 +46,50 @@ void DesktopHost::after(double delay, std::function<void()> run) {
     replies_.push_back({engine::director().clockTime() + delay, std::move(run)});
 }
 
-void DesktopHost::handle(const std::string& method, const std::string* argument) {
-    if (method == "requestNewInterstitial") {
+void DesktopHost::handle(HostMethodId method, const std::string* argument) {
+    switch (method) {
+    case HostMethodId::RequestNewInterstitial:
         after(interstitialDelay_, [] { entry::callCheckFullScreenAdStatus(); });
-    } else if (method == "requestNewRewardedVideo") {
+        return;
+    case HostMethodId::RequestNewRewardedVideo:
         after(videoDelay_, [] { entry::callCheckRewardedVideoAdStatus(); });
-    } else if (method == "ShowRewardedVideo") {
+        return;
+    case HostMethodId::ShowRewardedVideo:
         // The video is "watched" to the end and closed.
         after(videoDelay_, [] {
             entry::callSetRewardedVideoClosed(true);
             entry::callSetRewardedVideoCompleted(true);
         });
-    } else if (method == "exitGameAdPopup" || method == "exitGamePopup") {
+        return;
+    case HostMethodId::ExitGamePopup:
+    case HostMethodId::ExitGameAdPopup:
         // Headless nobody answers; a script confirms with `host callBackOnKeyBack`.
         if (windowed()) {
             after(0, [this] {
                 if (ui_->confirm(kTitle, "Do you want to leave the game?")) entry::callBackOnKeyBack();
             });
         }
-    } else if (method == "openShare") {
+        return;
+    case HostMethodId::OpenShare:
         say("Would share the picture " + engine::FileSystem::instance().writableDirectory() + kSharedPictureName +
             ".");
-    } else if (method == "moreApps") {
+        return;
+    case HostMethodId::MoreApps:
         say("Would open the store page with more apps.");
-    } else if (method == "RateUs") {
+        return;
+    case HostMethodId::RateUs:
         say("Would open the game's store page to rate it.");
-    } else if (method == "saveToGallary") {
+        return;
+    case HostMethodId::SaveToGallary:
         say("Would save " + (argument ? *argument : std::string()) + " to the gallery.");
+        return;
+    case HostMethodId::RequestBannerAd:
+    case HostMethodId::ShowBannerAd:
+    case HostMethodId::HideBannerAd:
+    case HostMethodId::ShowFullScreenAd:
+        // Banners and showing interstitials are only logged.
+        return;
     }
-    // Banners and showing interstitials are only logged.
 }
 
 void DesktopHost::tick(double clock) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/host_calls.h"
+#include "bridge/host_calls.h"
 
 namespace engine {
 class FrontEnd;
@@ -17,15 +17,14 @@ class FrontEnd;
 
 namespace desktop {
 
-class DesktopHost : public engine::HostCalls {
+class DesktopHost : public bridge::HostCalls {
 public:
     // Delays in seconds of driver time; a negative delay never answers.
     // `ui` shows the dialogs; with a headless front end none is shown.
     DesktopHost(engine::FrontEnd* ui, double interstitialDelay, double videoDelay);
 
-    bool callStaticVoid(const char* className, const char* method, const char* signature) override;
-    bool callStaticVoidWithString(const char* className, const char* method, const char* signature,
-                                  const std::string& argument) override;
+    bool call(HostMethodId method) override;
+    bool callWithString(HostMethodId method, const std::string& argument) override;
 
     // Runs the replies that are due at driver time `clock` (called once per
     // frame on the main thread, from the director's frame hook).
@@ -37,7 +36,7 @@ private:
         double due;
         std::function<void()> run;
     };
-    void handle(const std::string& method, const std::string* argument);
+    void handle(HostMethodId method, const std::string* argument);
     // Runs `run` once `delay` seconds have passed (never for a negative one).
     void after(double delay, std::function<void()> run);
     bool windowed() const;

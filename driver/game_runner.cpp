@@ -13,6 +13,7 @@
 
 #include "app/asset_manifest.h"
 #include "app/game_application.h"
+#include "bridge/host_calls.h"
 #include "desktop/desktop_host.h"
 #include "driver/replay.h"
 #include "driver/showcase.h"
@@ -21,7 +22,6 @@
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/render/texture.h"
-#include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
 
@@ -188,7 +188,7 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
     }
 
     desktop::DesktopHost host(frontEnd.get(), options.interstitialDelay, options.videoDelay);
-    engine::setHostCalls(&host);
+    bridge::setHostCalls(&host);
     director().setFrameHook([&host](double clock) { host.tick(clock); });
 
     // Made before the launch so that it sees the first scene.
@@ -239,7 +239,7 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
     }
 
     director().setFrameHook(nullptr);
-    engine::setHostCalls(nullptr);
+    bridge::setHostCalls(nullptr);
     director().reset();
     application.reset();
     frontEnd.reset();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/game_application.h"
+#include "bridge/host_calls.h"
 #include "bridge/web/page_host.h"
 #include "bridge/web/page_script.h"
 #include "driver/game_runner.h"
@@ -22,7 +23,6 @@
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
-#include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
 #include "web/web_options.h"
@@ -76,7 +76,7 @@ void stopped() {
     const std::string error = failed && game->replay ? game->replay->error() : "";
     director().setFrameHook(nullptr);
     web::setReportTarget(nullptr);
-    engine::setHostCalls(nullptr);
+    bridge::setHostCalls(nullptr);
     director().reset();
     game->application.reset();
     game->frontEnd.reset();
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     if (!game->frontEnd) return fail("cannot start the browser front end");
     game->host = std::make_unique<web::PageHost>(game->page);
     web::setReportTarget(game->host.get());
-    engine::setHostCalls(game->host.get());
+    bridge::setHostCalls(game->host.get());
     director().setFrameHook([](double clock) { game->host->tick(clock); });
 
     game->application = std::make_unique<GameApplication>();

@@ -9,10 +9,10 @@
 #include "app/game_application.h"
 #include "app/game_state.h"
 #include "bridge/entry_points.h"
+#include "bridge/host_calls.h"
 #include "bridge/jni/game_thread.h"
 #include "bridge/jni/jni_host_calls.h"
 #include "engine/app/director.h"
-#include "engine/host/host_calls.h"
 #include "jni_names.h"
 
 namespace {
@@ -56,7 +56,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     void* env = nullptr;
     if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     joyjni::transport().attach(vm, static_cast<JNIEnv*>(env), AppActivityClassName);
-    engine::setHostCalls(&joyjni::transport());
+    bridge::setHostCalls(&joyjni::transport());
     // The one application object; it lives until the process ends. A second
     // creation replaces the first as the engine's instance.
     static GameApplication* application = nullptr;
@@ -68,7 +68,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
     void* env = nullptr;
     vm->GetEnv(&env, JNI_VERSION_1_6);
-    if (engine::hostCalls() == &joyjni::transport()) engine::setHostCalls(nullptr);
+    if (bridge::hostCalls() == &joyjni::transport()) bridge::setHostCalls(nullptr);
     joyjni::transport().detach(static_cast<JNIEnv*>(env));
 }
 

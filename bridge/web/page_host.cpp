@@ -14,17 +14,32 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-bool PageHost::callStaticVoid(const char*, const char* method, const char* signature) {
-    const std::string m = method ? method : "", s = signature ? signature : "";
-    engine::eventLog().event("host " + m + " " + s);
-    return page_.call(m, s, nullptr);
-}
+bool PageHost::call(HostMethodId method) { return hand(method, nullptr); }
 
-bool PageHost::callStaticVoidWithString(const char*, const char* method, const char* signature,
-                                        const std::string& argument) {
-    const std::string m = method ? method : "", s = signature ? signature : "";
-    engine::eventLog().event("host " + m + " " + s + " " + argument);
-    return page_.call(m, s, &argument);
+bool PageHost::callWithString(HostMethodId method, const std::string& argument) { return hand(method, &argument); }
+
+bool PageHost::hand(HostMethodId method, const std::string* argument) {
+    engine::eventLog().event(bridge::hostCallEvent(method, argument));
+    const HostMethod& row = hostMethod(method);
+    switch (method) {
+    case HostMethodId::RequestBannerAd:
+    case HostMethodId::ShowBannerAd:
+    case HostMethodId::HideBannerAd:
+    case HostMethodId::RequestNewInterstitial:
+    case HostMethodId::ShowFullScreenAd:
+    case HostMethodId::RequestNewRewardedVideo:
+    case HostMethodId::ShowRewardedVideo:
+    case HostMethodId::OpenShare:
+    case HostMethodId::SaveToGallary:
+    case HostMethodId::MoreApps:
+    case HostMethodId::RateUs:
+    case HostMethodId::ExitGamePopup:
+    case HostMethodId::ExitGameAdPopup:
+        // The page answers each itself (web/host.js); one it lacks is a call
+        // that was not answered.
+        break;
+    }
+    return page_.call(row.name, row.signature, argument);
 }
 
 bool PageHost::report(const std::string& entry, double argument, double delay) {

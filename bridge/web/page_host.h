@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bridge/entry_points.h"
-#include "engine/host/host_calls.h"
+#include "bridge/host_calls.h"
 
 namespace web {
 
@@ -24,13 +24,12 @@ public:
     virtual bool call(const std::string& method, const std::string& signature, const std::string* argument) = 0;
 };
 
-class PageHost : public engine::HostCalls {
+class PageHost : public bridge::HostCalls {
 public:
     explicit PageHost(PageScript& page) : page_(page) {}
 
-    bool callStaticVoid(const char* className, const char* method, const char* signature) override;
-    bool callStaticVoidWithString(const char* className, const char* method, const char* signature,
-                                  const std::string& argument) override;
+    bool call(HostMethodId method) override;
+    bool callWithString(HostMethodId method, const std::string& argument) override;
 
     // Calls the entry point `entry` (the names the QA driver's `host`
     // command takes) with `argument` once `delay` seconds of driver time
@@ -45,6 +44,8 @@ public:
     static bool callEntry(const std::string& entry, double argument);
 
 private:
+    bool hand(HostMethodId method, const std::string* argument);
+
     struct Report {
         double due;
         EntryPointId entry;

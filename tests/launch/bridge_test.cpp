@@ -13,9 +13,9 @@
 #include "bridge/bridge_class.h"
 #include "bridge/entry_points.h"
 #include "bridge/game_answers.h"
+#include "bridge/host_calls.h"
 #include "engine/app/director.h"
 #include "engine/core/files.h"
-#include "engine/host/host_calls.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
 #include "support/headless_game.h"
@@ -37,7 +37,7 @@ struct HostCallCase {
     const char* method;
 };
 
-TEST_F(HeadlessGameTest, EveryHostCallAddressesItsMethodInTheHostClass) {
+TEST_F(HeadlessGameTest, EveryHostCallAddressesItsMethod) {
     const HostCallCase cases[] = {
         {"requestBannerAd", BridgeClass::requestBannerAd, "requestBannerAd"},
         {"showBannerAd", BridgeClass::showBannerAd, "showBannerAd"},
@@ -58,7 +58,6 @@ TEST_F(HeadlessGameTest, EveryHostCallAddressesItsMethodInTheHostClass) {
         c.call();
         ASSERT_EQ(game.host().calls.size(), 1u);
         const auto& call = game.host().calls.front();
-        EXPECT_EQ(call.className, JOYFUL_HOST_CLASS);
         EXPECT_EQ(call.method, c.method);
         EXPECT_EQ(call.signature, "()V");
         EXPECT_TRUE(game.hasLine(std::string("host ") + c.method + " ()V"));
@@ -79,12 +78,12 @@ TEST_F(HeadlessGameTest, HostCallsWithoutAHostOrMethodAreNoOps) {
     EXPECT_TRUE(game.host().calls.empty());
     EXPECT_FALSE(game.hasLine("host"));
 
-    engine::setHostCalls(nullptr);
+    bridge::setHostCalls(nullptr);
     BridgeClass::requestFullScreenAd();  // the store part still happens
     BridgeClass::moreApps();
     EXPECT_TRUE(game.host().calls.empty());
     EXPECT_TRUE(game.hasLine("store FullScreenAdStatus false"));
-    engine::setHostCalls(&game.host());
+    bridge::setHostCalls(&game.host());
 }
 
 // Each request clears its key (and flushes) before it asks the host.

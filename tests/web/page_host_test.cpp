@@ -27,8 +27,9 @@ public:
     bool call(const std::string& method, const std::string& signature, const std::string* argument) override {
         calls.push_back(method + " " + signature + (argument ? " " + *argument : ""));
         if (method == "requestNewInterstitial" && host) host->report("callCheckFullScreenAdStatus", 0, delay);
-        return method != "unknownMethod";
+        return method != lacking;
     }
+    std::string lacking;
     std::vector<std::string> calls;
     web::PageHost* host = nullptr;
     double delay = 1.0;
@@ -49,19 +50,20 @@ protected:
 }  // namespace
 
 TEST_F(PageHostTest, CallsAreLoggedInTheDriversFormatAndHandedToThePage) {
-    EXPECT_TRUE(host.callStaticVoid("org/x/HostActivity", "showBannerAd", "()V"));
-    EXPECT_TRUE(host.callStaticVoidWithString("org/x/HostActivity", "saveToGallary", "(Ljava/lang/String;)V",
-                                              "/data/a b.png"));
+    page.lacking = "RateUs";
+    EXPECT_TRUE(host.call(HostMethodId::ShowBannerAd));
+    EXPECT_TRUE(host.callWithString(HostMethodId::SaveToGallary, "/data/a b.png"));
     // A method the page does not have is a no-op the bridge can see.
-    EXPECT_FALSE(host.callStaticVoid("org/x/HostActivity", "unknownMethod", "()V"));
+    EXPECT_FALSE(host.call(HostMethodId::RateUs));
     EXPECT_EQ(page.calls, (std::vector<std::string>{"showBannerAd ()V", "saveToGallary (Ljava/lang/String;)V /data/a b.png",
-                                                    "unknownMethod ()V"}));
+                                                    "RateUs ()V"}));
     EXPECT_EQ(logCount("0.000 host showBannerAd ()V"), 1);
     EXPECT_EQ(logCount("0.000 host saveToGallary (Ljava/lang/String;)V /data/a b.png"), 1);
+    EXPECT_EQ(logCount("0.000 host RateUs ()V"), 1);
 }
 
 TEST_F(PageHostTest, ReportsArriveAfterTheirDelayOfVirtualTime) {
-    host.callStaticVoid("c", "requestNewInterstitial", "()V");
+    host.call(HostMethodId::RequestNewInterstitial);
     EXPECT_EQ(host.pendingReports(), 1u);
     frames(59);
     EXPECT_FALSE(adStatus()) << "reported before its second had passed";

@@ -1,0 +1,31 @@
+// How the game reaches its host: one call per row of the host-method table
+// (bridge/host_methods.h), named by its id, optionally with one string
+// argument. Every host (the JNI transport for Android and the JVM tests, the
+// desktop host, the page's host, the tests' recording host) answers with a
+// `switch` on the id without a `default:`, so a new row that a host does not
+// answer stops the build (-Werror=switch).
+#pragma once
+
+#include <string>
+
+#include "bridge/host_methods.h"
+
+namespace bridge {
+
+class HostCalls {
+public:
+    virtual ~HostCalls() = default;
+    // Each returns false when the host cannot answer the method (the call
+    // is a no-op).
+    virtual bool call(HostMethodId method) = 0;
+    virtual bool callWithString(HostMethodId method, const std::string& argument) = 0;
+};
+
+void setHostCalls(HostCalls* host);
+HostCalls* hostCalls();
+
+// The event-log text of a host call: "host METHOD SIGNATURE", and
+// " ARGUMENT" after it for a call with a string.
+std::string hostCallEvent(HostMethodId method, const std::string* argument = nullptr);
+
+}  // namespace bridge
