@@ -1,15 +1,15 @@
 // The host the game talks to on the desktop. It stands in for the Android
 // host activity: every call is logged, advertisement requests are answered
 // after configurable delays through the same entry points the real host
-// calls, and in the window the exit dialog and the share and store buttons
-// show real dialogs.
+// calls (bridge/host_replies.h), and in the window the exit dialog and the
+// share and store buttons show real dialogs.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "bridge/host_calls.h"
+#include "bridge/host_replies.h"
 
 namespace engine {
 class FrontEnd;
@@ -28,24 +28,16 @@ public:
 
     // Runs the replies that are due at driver time `clock` (called once per
     // frame on the main thread, from the director's frame hook).
-    void tick(double clock);
-    size_t pendingReplies() const { return replies_.size(); }
+    void tick(double clock) { replies_.tick(clock); }
+    std::size_t pendingReplies() const { return replies_.pending(); }
 
 private:
-    struct Reply {
-        double due;
-        std::function<void()> run;
-    };
     void handle(HostMethodId method, const std::string* argument);
-    // Runs `run` once `delay` seconds have passed (never for a negative one).
-    void after(double delay, std::function<void()> run);
     bool windowed() const;
     void say(const std::string& text);
 
     engine::FrontEnd* ui_;
-    double interstitialDelay_;
-    double videoDelay_;
-    std::vector<Reply> replies_;
+    bridge::HostReplies replies_;
 };
 
 }  // namespace desktop

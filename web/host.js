@@ -1,8 +1,9 @@
 // The page's side of the game: turns the page's query into the program's
 // options, keeps the key-value store in the browser's persistent storage,
-// letterboxes the canvas, and is the game's host (advertisements answered
-// after their delays, the share sheet or a download, the exit confirmation,
-// more apps and rating shown as short messages).
+// letterboxes the canvas, and is the game's host (the share sheet or a
+// download, the exit confirmation, more apps and rating shown as short
+// messages; the game's page host answers the advertisements itself, after
+// the query's delays).
 "use strict";
 
 (function () {
@@ -38,17 +39,6 @@
     }
     args.push("--script", SCRIPT_FILE);
   }
-
-  // Seconds until a requested advertisement reports loaded; "never" = -1.
-  function delay(key) {
-    const text = query.get(key);
-    if (text === null) return 1;
-    if (text === "never") return -1;
-    const seconds = Number(text);
-    return Number.isFinite(seconds) && seconds >= 0 ? seconds : 1;
-  }
-  const interstitialDelay = delay("interstitial-delay");
-  const videoDelay = delay("video-delay");
 
   // --- letterbox ------------------------------------------------------------------
   function layout() {
@@ -190,24 +180,23 @@
     document.getElementById("exit-no").focus();
   }
 
+  // The host methods the game calls. The advertisements are the game's
+  // page host's to answer (after the delays of the query's options); the
+  // page shows none.
   const host = {
-    requestNewInterstitial() { report("callCheckFullScreenAdStatus", 0, interstitialDelay); },
-    ShowFullScreenAd() {},
     requestBannerAd() {},
     showBannerAd() {},
     hideBannerAd() {},
-    requestNewRewardedVideo() { report("callCheckRewardedVideoAdStatus", 0, videoDelay); },
-    ShowRewardedVideo() {
-      // The video is "watched" to the end and closed.
-      report("callSetRewardedVideoClosed", 1, videoDelay);
-      report("callSetRewardedVideoCompleted", 1, videoDelay);
-    },
+    requestNewInterstitial() {},
+    ShowFullScreenAd() {},
+    requestNewRewardedVideo() {},
+    ShowRewardedVideo() {},
     openShare() { share(DATA_DIR + "/imageNameToSave.png", "SaffronJoyfulDay.png"); },
     saveToGallary(path) { share(path || "", "SaffronJoyfulDay.png"); },
     moreApps() { toast("Would open the store page with more apps."); },
     RateUs() { toast("Would open the game's store page to rate it."); },
-    exitGameAdPopup() { askToLeave(); },
     exitGamePopup() { askToLeave(); },
+    exitGameAdPopup() { askToLeave(); },
   };
 
   document.getElementById("exit-yes").addEventListener("click", () => {

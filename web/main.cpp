@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window), game->web.fast,
                                              game->web.softwareRenderer);
     if (!game->frontEnd) return fail("cannot start the browser front end");
-    game->host = std::make_unique<web::PageHost>(game->page);
+    game->host = std::make_unique<web::PageHost>(game->page, options.interstitialDelay, options.videoDelay);
     web::setReportTarget(game->host.get());
     bridge::setHostCalls(game->host.get());
     director().setFrameHook([](double clock) { game->host->tick(clock); });
