@@ -3,7 +3,9 @@
 // letterboxes the canvas, and is the game's host (the share sheet or a
 // download, the exit confirmation, more apps and rating shown as short
 // messages; the game's page host answers the advertisements itself, after
-// the query's delays).
+// the query's delays). `host` has one function per host method the game
+// calls and `entries` one per entry point of the game, both exactly the
+// bridge's tables (the test page_host_tables checks them).
 "use strict";
 
 (function () {
@@ -127,9 +129,24 @@
   }
 
   // --- the host -------------------------------------------------------------------
+  // Calls the game's entry point `entry` with a number after `seconds` of the
+  // game's virtual time (0: at its next frame).
   function report(entry, argument, seconds) {
     Module._joyful_host_report_js(entry, argument, seconds);
   }
+
+  // The game's entry points, as the Android host's static native methods
+  // are: what the page (or a page around it) calls to report to the game.
+  const entries = {
+    callSetAppType(appType) { report("callSetAppType", appType, 0); },
+    callScaleMyView(ratio) { report("callScaleMyView", ratio, 0); },
+    callCheckFullScreenAdStatus() { report("callCheckFullScreenAdStatus", 0, 0); },
+    callCheckRewardedVideoAdStatus() { report("callCheckRewardedVideoAdStatus", 0, 0); },
+    callSetRewardedVideoClosed(closed) { report("callSetRewardedVideoClosed", closed ? 1 : 0, 0); },
+    callSetRewardedVideoCompleted(completed) { report("callSetRewardedVideoCompleted", completed ? 1 : 0, 0); },
+    callBackOnKeyBack() { report("callBackOnKeyBack", 0, 0); },
+    callOnLowMemory() { report("callOnLowMemory", 0, 0); },
+  };
 
   function sharedFile(path) {
     // Only files of the game's writable folder leave the page.
@@ -201,7 +218,7 @@
 
   document.getElementById("exit-yes").addEventListener("click", () => {
     show("exit-dialog", false);
-    report("callBackOnKeyBack", 0, 0);
+    entries.callBackOnKeyBack();
   });
   document.getElementById("exit-no").addEventListener("click", () => show("exit-dialog", false));
   document.getElementById("share-close").addEventListener("click", () => show("share-dialog", false));
@@ -238,6 +255,7 @@
       if (text) document.getElementById("loading").textContent = text.replace(/\(.*\)/, "").trim() || "Loading…";
     },
     joyfulHost: host,
+    joyfulEntries: entries,
     joyfulStatus: status,
     joyfulSyncStore: syncStore,
     onRuntimeInitialized() {
