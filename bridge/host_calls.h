@@ -1,9 +1,9 @@
 // How the game reaches its host: one call per row of the host-method table
 // (bridge/host_methods.h), named by its id, optionally with one string
-// argument. Every host (the JNI transport for Android and the JVM tests, the
-// desktop host, the page's host, the tests' recording host) answers with a
-// `switch` on the id without a `default:`, so a new row that a host does not
-// answer stops the build (-Werror=switch).
+// argument. The hosts (the JNI transport for Android and the JVM tests, the
+// desktop host, the page's host) answer with a `switch` on the id without a
+// `default:`, so a new row that a host does not answer stops the build
+// (-Werror=switch).
 #pragma once
 
 #include <string>

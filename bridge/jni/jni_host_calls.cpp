@@ -1,6 +1,7 @@
 #include "bridge/jni/jni_host_calls.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 
 #include "app/game_state.h"
