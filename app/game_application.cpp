@@ -1,12 +1,15 @@
 #include "app/game_application.h"
 
 #include "app/game_state.h"
+#include "app/host_answers.h"
 #include "app/routes.h"
 #include "engine/app/director.h"
 
 using engine::director;
 
-GameApplication::GameApplication() = default;
+// The host may call in as soon as the application exists (on Android
+// before the launch), so the game's answers are installed here.
+GameApplication::GameApplication() { InstallHostAnswers(); }
 
 GameApplication::~GameApplication() {
     // The audio engine goes with the application object.

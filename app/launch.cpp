@@ -4,11 +4,11 @@
 
 #include "app/game_application.h"
 #include "app/routes.h"
+#include "bridge/host_calls.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
-#include "engine/host/host_calls.h"
 #include "engine/store/key_value_store.h"
 
 using engine::director;
@@ -29,13 +29,12 @@ LaunchedGame::LaunchedGame(const LaunchSettings& settings) {
     ok_ = true;
 }
 
-void LaunchedGame::launch(engine::FrontEnd& frontEnd, engine::HostCalls& host, const Routes& routes,
-                          std::function<void(double clock)> everyFrame) {
+void LaunchedGame::launch(engine::FrontEnd& frontEnd, bridge::HostCalls& host, const Routes& routes) {
     (void)frontEnd;  // made before: its view factory serves the launch sequence
     if (!ok_ || host_) return;
     host_ = &host;
-    engine::setHostCalls(host_);
-    if (everyFrame) director().setFrameHook(std::move(everyFrame));
+    bridge::setHostCalls(host_);
+    director().setFrameHook([this](double clock) { host_->tick(clock); });
     SetRoutes(routes);
 
     engine::Application* application = engine::Application::getInstance();
@@ -51,7 +50,7 @@ LaunchedGame::~LaunchedGame() { end(); }
 void LaunchedGame::end() {
     if (!host_) return;
     director().setFrameHook(nullptr);
-    if (engine::hostCalls() == host_) engine::setHostCalls(nullptr);
+    if (bridge::hostCalls() == host_) bridge::setHostCalls(nullptr);
     host_ = nullptr;
     director().reset();
     ownApplication_.reset();

@@ -12,10 +12,12 @@
 
 struct Routes;
 
+namespace bridge {
+class HostCalls;
+}
 namespace engine {
 class Application;
 class FrontEnd;
-class HostCalls;
 }  // namespace engine
 
 struct LaunchSettings {
@@ -39,21 +41,19 @@ public:
     // False when the data folder could not be made; launch() then does nothing.
     bool ok() const { return ok_; }
 
-    // Installs the host and runs the launch sequence (the first scene), once.
-    // The front end (which makes the view the game asks for) and the host
-    // must outlive the game. `everyFrame` runs at the start of every frame
-    // with the clock, before the game's own work: a host answers its delayed
-    // replies there.
-    // `routes` lead from app/ to the game's places (the scene table's).
-    void launch(engine::FrontEnd& frontEnd, engine::HostCalls& host, const Routes& routes,
-                std::function<void(double clock)> everyFrame = nullptr);
+    // Installs the host (its tick runs at the start of every frame, before
+    // the game's own work) and the routes from app/ to the game's places
+    // (the scene table's), then runs the launch sequence (the first scene),
+    // once. The front end (which makes the view the game asks for) and the
+    // host must outlive the game.
+    void launch(engine::FrontEnd& frontEnd, bridge::HostCalls& host, const Routes& routes);
 
     // Winds the game down now (before its front end goes); the destructor
     // does it otherwise.
     void end();
 
 private:
-    engine::HostCalls* host_ = nullptr;
+    bridge::HostCalls* host_ = nullptr;
     // The game's application object: made here unless the process already
     // has one (the JNI library makes it when the host loads it).
     std::unique_ptr<engine::Application> ownApplication_;

@@ -1,12 +1,10 @@
 #include "bridge/bridge_class.h"
 
-#include "app/game_state.h"
-#include "bridge/host_methods.h"
+#include "bridge/host_calls.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
-#include "engine/host/host_calls.h"
 #include "engine/render/render_canvas.h"
 #include "engine/scene/node.h"
 
@@ -14,18 +12,14 @@ using engine::director;
 
 namespace {
 
-// A host call: the method is looked up by the name and signature of its row
-// in the host-method table; one that cannot be found makes the call a no-op.
+// A host call; without a host, or when the host cannot answer the method,
+// the call is a no-op.
 void CallHost(HostMethodId id) {
-    const HostMethod& method = hostMethod(id);
-    if (engine::HostCalls* host = engine::hostCalls())
-        host->callStaticVoid(AppActivityClassName, method.name, method.signature);
+    if (bridge::HostCalls* host = bridge::hostCalls()) host->call(id);
 }
 
 void CallHostWithString(HostMethodId id, const std::string& argument) {
-    const HostMethod& method = hostMethod(id);
-    if (engine::HostCalls* host = engine::hostCalls())
-        host->callStaticVoidWithString(AppActivityClassName, method.name, method.signature, argument);
+    if (bridge::HostCalls* host = bridge::hostCalls()) host->callWithString(id, argument);
 }
 
 void StoreFlag(const char* key, bool value) {

@@ -1,17 +1,31 @@
 #include "bridge/entry_points.h"
 
-#include "app/game_state.h"
-#include "app/routes.h"
+#include <climits>
+#include <cmath>
+
 #include "bridge/bridge_class.h"
+#include "bridge/game_answers.h"
 #include "engine/app/director.h"
 #include "engine/render/texture.h"
 
 using engine::director;
 
+namespace bridge {
+
+namespace {
+GameAnswers* gAnswers = nullptr;
+}
+
+void setGameAnswers(GameAnswers* answers) { gAnswers = answers; }
+
+GameAnswers* gameAnswers() { return gAnswers; }
+
+}  // namespace bridge
+
 namespace entry {
 
 void callSetAppType(int appType) {
-    if (appType == 1) isAmazonApp = true;
+    if (bridge::GameAnswers* game = bridge::gameAnswers()) game->setAppType(appType);
 }
 
 void callScaleMyView(float ratio) {
@@ -38,15 +52,36 @@ void callSetRewardedVideoCompleted(bool completed) {
 }
 
 void callBackOnKeyBack() {
-    if (keyBackPopupAction == -1) {
-        director().end(0);
-    } else if (keyBackPopupAction == 0) {
-        director().replaceScene(LoadingScene(kTitleLevel, false), 1.0f);
-    } else {
-        director().replaceScene(LoadingScene(kLevelScreenLevel, true), 1.0f);
-    }
+    if (bridge::GameAnswers* game = bridge::gameAnswers()) game->backOnKeyBack();
 }
 
 void callOnLowMemory() { engine::TextureCache::instance().releaseForLowMemory(); }
 
 }  // namespace entry
+
+namespace {
+
+int toInt(double number) {
+    if (std::isnan(number)) return 0;
+    if (number <= INT_MIN) return INT_MIN;
+    if (number >= INT_MAX) return INT_MAX;
+    return static_cast<int>(number);
+}
+
+void callWithNumber(void (*function)(), double) { function(); }
+void callWithNumber(void (*function)(int), double number) { function(toInt(number)); }
+void callWithNumber(void (*function)(float), double number) { function(static_cast<float>(number)); }
+void callWithNumber(void (*function)(bool), double number) { function(number != 0); }
+
+}  // namespace
+
+void callEntryPoint(EntryPointId id, double argument) {
+    switch (id) {
+#define JOYFUL_ENTRY_POINT_CALL(id, function, does, when) \
+    case EntryPointId::id:                                \
+        callWithNumber(entry::function, argument);        \
+        return;
+        JOYFUL_ENTRY_POINTS(JOYFUL_ENTRY_POINT_CALL)
+#undef JOYFUL_ENTRY_POINT_CALL
+    }
+}

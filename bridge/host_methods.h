@@ -1,7 +1,10 @@
 // Every static method of the host activity that the bridge calls, as one
-// table: the bridge looks each call up here by name and JNI signature, and
-// the Android guide's table of host methods is generated from it. A new host
-// call is one more row in JOYFUL_HOST_METHODS.
+// table: the game calls its host by a row's id (bridge/host_calls.h), the
+// JNI transport looks the Java method up by the row's name and signature,
+// the event log names both, and the Android guide's table of host methods is
+// generated from it. A new host call is one more row in JOYFUL_HOST_METHODS,
+// and one more case in every host's switch (the build names each host that
+// lacks it).
 #pragma once
 
 #include <cstddef>

@@ -1,15 +1,15 @@
 // The host the game talks to on the desktop. It stands in for the Android
 // host activity: every call is logged, advertisement requests are answered
 // after configurable delays through the same entry points the real host
-// calls, and in the window the exit dialog and the share and store buttons
-// show real dialogs.
+// calls (bridge/host_replies.h), and in the window the exit dialog and the
+// share and store buttons show real dialogs.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
-#include <vector>
 
-#include "engine/host/host_calls.h"
+#include "bridge/host_calls.h"
+#include "bridge/host_replies.h"
 
 namespace engine {
 class FrontEnd;
@@ -17,36 +17,27 @@ class FrontEnd;
 
 namespace desktop {
 
-class DesktopHost : public engine::HostCalls {
+class DesktopHost : public bridge::HostCalls {
 public:
     // Delays in seconds of driver time; a negative delay never answers.
     // `ui` shows the dialogs; with a headless front end none is shown.
     DesktopHost(engine::FrontEnd* ui, double interstitialDelay, double videoDelay);
 
-    bool callStaticVoid(const char* className, const char* method, const char* signature) override;
-    bool callStaticVoidWithString(const char* className, const char* method, const char* signature,
-                                  const std::string& argument) override;
+    bool call(HostMethodId method) override;
+    bool callWithString(HostMethodId method, const std::string& argument) override;
 
     // Runs the replies that are due at driver time `clock` (called once per
     // frame on the main thread, from the director's frame hook).
-    void tick(double clock);
-    size_t pendingReplies() const { return replies_.size(); }
+    void tick(double clock) override { replies_.tick(clock); }
+    std::size_t pendingReplies() const { return replies_.pending(); }
 
 private:
-    struct Reply {
-        double due;
-        std::function<void()> run;
-    };
-    void handle(const std::string& method, const std::string* argument);
-    // Runs `run` once `delay` seconds have passed (never for a negative one).
-    void after(double delay, std::function<void()> run);
+    void handle(HostMethodId method, const std::string* argument);
     bool windowed() const;
     void say(const std::string& text);
 
     engine::FrontEnd* ui_;
-    double interstitialDelay_;
-    double videoDelay_;
-    std::vector<Reply> replies_;
+    bridge::HostReplies replies_;
 };
 
 }  // namespace desktop

@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 
 #include "app/launch.h"
-#include "desktop/desktop_host.h"
+#include "bridge/host_calls.h"
 #include "driver/replay.h"
 #include "driver/showcase.h"
 #include "engine/app/director.h"
@@ -137,7 +137,8 @@ bool readScriptText(const std::string& file, std::string& text, std::string* why
     return true;
 }
 
-int runGame(const Options& options, const std::vector<Command>* script, MonkeyReport* monkeyReport) {
+int runGame(const Options& options, const std::vector<Command>* script, const HostMaker& makeHost,
+            MonkeyReport* monkeyReport) {
     LogSink log;
     std::string error;
     if (!log.open(effectiveLogFile(options), error)) {
@@ -181,13 +182,13 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
         return 1;
     }
 
-    desktop::DesktopHost host(frontEnd.get(), options.interstitialDelay, options.videoDelay);
+    std::unique_ptr<bridge::HostCalls> host = makeHost(frontEnd.get(), options);
 
     // Made before the launch so that it sees the first scene.
     std::unique_ptr<Monkey> monkey;
     if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(options.monkeyEvents, seed, frontEnd.get());
 
-    game.launch(*frontEnd, host, SceneTableRoutes(), [&host](double clock) { host.tick(clock); });
+    game.launch(*frontEnd, *host, SceneTableRoutes());
 
     // Headless runs end with their script (no script: right after launch);
     // in the window the player carries on once the script is done.
@@ -239,7 +240,7 @@ int runGame(const Options& options, const std::vector<Command>* script, MonkeyRe
     return status;
 }
 
-int joyfulMain(const std::vector<std::string>& args) {
+int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost) {
     Options options = defaultOptions();
     std::string error;
     if (!parseOptions(args, options, error)) {
@@ -260,8 +261,8 @@ int joyfulMain(const std::vector<std::string>& args) {
         std::fprintf(stderr, "joyfulday: --compare needs --screenshots DIR\n");
         return kUsageExit;
     }
-    if (!options.screenshotsDir.empty()) return runGallery(options);
-    if (options.demo) return runDemo(options);
+    if (!options.screenshotsDir.empty()) return runGallery(options, makeHost);
+    if (options.demo) return runDemo(options, makeHost);
 
     std::vector<Command> script;
     if (!options.scriptFile.empty()) {
@@ -278,7 +279,7 @@ int joyfulMain(const std::vector<std::string>& args) {
             return kUsageExit;
         }
     }
-    return runGame(options, options.scriptFile.empty() ? nullptr : &script);
+    return runGame(options, options.scriptFile.empty() ? nullptr : &script, makeHost);
 }
 
 }  // namespace driver

@@ -3,6 +3,8 @@
 // desktop host), launches the game and runs the frame loop.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,13 @@
 #include "driver/options.h"
 #include "driver/script.h"
 #include "engine/app/frame_stats.h"
+
+namespace bridge {
+class HostCalls;
+}
+namespace engine {
+class FrontEnd;
+}
 
 namespace driver {
 
@@ -20,9 +29,14 @@ constexpr int kUsageExit = 2;
 // The window's icon, drawn by the asset generator beside the game's assets.
 constexpr const char* kWindowIconName = "joyfulday-icon.png";
 
+// The host of one run, made by the program that runs the driver (the
+// desktop host for joyfulday) once the run's front end exists; `ui` shows
+// the host's dialogs and is headless in a headless run.
+using HostMaker = std::function<std::unique_ptr<bridge::HostCalls>(engine::FrontEnd* ui, const Options& options)>;
+
 // The whole program for the arguments after the program name; returns the
 // process exit status.
-int joyfulMain(const std::vector<std::string>& args);
+int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost);
 
 // Runs the game with parsed options. `script` is null without --script.
 // Returns the exit status: the engine's when it ended, else 0 (2 when a
@@ -30,7 +44,8 @@ int joyfulMain(const std::vector<std::string>& args);
 // With options.monkeyEvents the monkey plays instead of the script; it
 // prints its summary line on standard output, fills `monkeyReport` when
 // given, and the status is 1 when the game ended during the run.
-int runGame(const Options& options, const std::vector<Command>* script, MonkeyReport* monkeyReport = nullptr);
+int runGame(const Options& options, const std::vector<Command>* script, const HostMaker& makeHost,
+            MonkeyReport* monkeyReport = nullptr);
 
 // The --stats line: "stats frames N slowest-ms X slowest-scene S over-budget K
 // peak-rss-mib R peak-pictures-mib P".

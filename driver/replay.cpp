@@ -24,19 +24,6 @@ bool visibleWithAncestors(const engine::Node* node) {
     return true;
 }
 
-void callHost(const Command& c) {
-    switch (c.host) {
-    case HostEntry::SetAppType: entry::callSetAppType(static_cast<int>(c.hostArg)); break;
-    case HostEntry::ScaleMyView: entry::callScaleMyView(static_cast<float>(c.hostArg)); break;
-    case HostEntry::CheckFullScreenAdStatus: entry::callCheckFullScreenAdStatus(); break;
-    case HostEntry::CheckRewardedVideoAdStatus: entry::callCheckRewardedVideoAdStatus(); break;
-    case HostEntry::SetRewardedVideoClosed: entry::callSetRewardedVideoClosed(c.hostArg != 0); break;
-    case HostEntry::SetRewardedVideoCompleted: entry::callSetRewardedVideoCompleted(c.hostArg != 0); break;
-    case HostEntry::BackOnKeyBack: entry::callBackOnKeyBack(); break;
-    case HostEntry::OnLowMemory: entry::callOnLowMemory(); break;
-    }
-}
-
 }  // namespace
 
 Replay::Replay(std::vector<Command> commands, engine::FrontEnd* frontEnd)
@@ -157,7 +144,7 @@ Replay::Outcome Replay::execute(const Command& c) {
         return Outcome::Next;
     }
     case CommandKind::Host:
-        callHost(c);
+        callEntryPoint(c.host, c.hostArg);
         return Outcome::Next;
     case CommandKind::Dump:
     {

@@ -73,39 +73,20 @@ bool wantWords(const std::vector<Word>& words, size_t count, const char* usage, 
     return false;
 }
 
-struct HostEntryName {
-    const char* name;
-    HostEntry entry;
-    enum { None, Int, Float, Bool } argument;
-};
-
-const HostEntryName kHostEntries[] = {
-    {"callSetAppType", HostEntry::SetAppType, HostEntryName::Int},
-    {"callScaleMyView", HostEntry::ScaleMyView, HostEntryName::Float},
-    {"callCheckFullScreenAdStatus", HostEntry::CheckFullScreenAdStatus, HostEntryName::None},
-    {"callCheckRewardedVideoAdStatus", HostEntry::CheckRewardedVideoAdStatus, HostEntryName::None},
-    {"callSetRewardedVideoClosed", HostEntry::SetRewardedVideoClosed, HostEntryName::Bool},
-    {"callSetRewardedVideoCompleted", HostEntry::SetRewardedVideoCompleted, HostEntryName::Bool},
-    {"callBackOnKeyBack", HostEntry::BackOnKeyBack, HostEntryName::None},
-    {"callOnLowMemory", HostEntry::OnLowMemory, HostEntryName::None},
-};
-
 bool parseHost(const std::vector<Word>& words, Command& out, std::string& error) {
     if (words.size() < 2) {
         error = "expected 'host NAME [ARG]'";
         return false;
     }
     const std::string& name = words[1].text;
-    const HostEntryName* found = nullptr;
-    for (const HostEntryName& e : kHostEntries)
-        if (name == e.name) found = &e;
+    const EntryPoint* found = findEntryPoint(name);
     if (!found) {
         error = "unknown host entry point '" + name + "'";
         return false;
     }
-    out.host = found->entry;
+    out.host = found->id;
     out.text = name;
-    const bool wantsArgument = found->argument != HostEntryName::None;
+    const bool wantsArgument = found->argument != EntryArgument::None;
     if (words.size() != (wantsArgument ? 3u : 2u)) {
         error = wantsArgument ? name + " wants one argument" : name + " takes no argument";
         return false;
@@ -113,7 +94,7 @@ bool parseHost(const std::vector<Word>& words, Command& out, std::string& error)
     if (!wantsArgument) return true;
     const std::string& arg = words[2].text;
     switch (found->argument) {
-    case HostEntryName::Int: {
+    case EntryArgument::Int: {
         long long n = 0;
         if (!readInteger(arg, INT_MIN, INT_MAX, n)) {
             error = "'" + arg + "' is not an integer";
@@ -122,14 +103,14 @@ bool parseHost(const std::vector<Word>& words, Command& out, std::string& error)
         out.hostArg = static_cast<double>(n);
         return true;
     }
-    case HostEntryName::Float:
+    case EntryArgument::Float:
         // The entry point takes a float: a larger number would arrive infinite.
         if (!readDouble(arg, out.hostArg) || std::fabs(out.hostArg) > std::numeric_limits<float>::max()) {
             error = "'" + arg + "' is not a number";
             return false;
         }
         return true;
-    case HostEntryName::Bool:
+    case EntryArgument::Bool:
         if (arg == "1" || arg == "true") out.hostArg = 1;
         else if (arg == "0" || arg == "false") out.hostArg = 0;
         else {
@@ -137,7 +118,7 @@ bool parseHost(const std::vector<Word>& words, Command& out, std::string& error)
             return false;
         }
         return true;
-    case HostEntryName::None:
+    case EntryArgument::None:
         break;
     }
     return true;

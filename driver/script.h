@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/entry_points.h"
 #include "engine/core/geometry.h"
 
 namespace driver {
@@ -28,17 +29,9 @@ enum class CommandKind {
     Quit,
 };
 
-// The native entry points a script can call as the host would.
-enum class HostEntry {
-    SetAppType,            // int argument
-    ScaleMyView,           // float argument
-    CheckFullScreenAdStatus,
-    CheckRewardedVideoAdStatus,
-    SetRewardedVideoClosed,     // bool argument
-    SetRewardedVideoCompleted,  // bool argument
-    BackOnKeyBack,
-    OnLowMemory,
-};
+// The native entry point a `host` command calls as the host would: one of
+// the bridge's entry-point ids (bridge/entry_points.h).
+using HostEntry = EntryPointId;
 
 struct Command {
     CommandKind kind = CommandKind::Quit;

@@ -46,27 +46,27 @@ std::string PreparePlaythrough(const std::string& script, const std::string& sho
 
 namespace {
 
-int playScript(const Options& options, const std::string& text) {
+int playScript(const Options& options, const std::string& text, const HostMaker& makeHost) {
     std::vector<Command> script;
     ScriptError error;
     if (!parseScript(text, script, error)) {
         std::fprintf(stderr, "built-in playthrough: %s\n", error.describe().c_str());
         return kUsageExit;
     }
-    return runGame(options, &script);
+    return runGame(options, &script, makeHost);
 }
 
 }  // namespace
 
-int runDemo(const Options& options) {
+int runDemo(const Options& options, const HostMaker& makeHost) {
     const bool landscape = playsLandscape(options);
-    if (!options.headless) return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), "", false, false));
+    if (!options.headless) return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), "", false, false), makeHost);
     const std::string dir = options.demoShotsDir.empty() ? options.dataDir + "/demo-shots" : options.demoShotsDir;
     if (!engine::makeDirectories(dir)) {
         std::fprintf(stderr, "joyfulday: cannot create '%s'\n", dir.c_str());
         return kUsageExit;
     }
-    return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), dir, false, true));
+    return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), dir, false, true), makeHost);
 }
 
 namespace {
@@ -101,7 +101,7 @@ int compareWithGoldens(const std::string& dir, const std::string& goldenDir) {
 
 }  // namespace
 
-int runGallery(const Options& options) {
+int runGallery(const Options& options, const HostMaker& makeHost) {
     const std::string& dir = options.screenshotsDir;
     const struct {
         const char* name;
@@ -139,7 +139,7 @@ int runGallery(const Options& options) {
         // the first run's choices (and the level screen's page) must not
         // carry over into the second.
         ResetGameStateForTests();
-        status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true));
+        status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true), makeHost);
         if (status != 0) break;
     }
     std::error_code ec;

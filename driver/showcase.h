@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/game_runner.h"
 #include "driver/options.h"
 
 namespace driver {
@@ -23,7 +24,7 @@ std::string PreparePlaythrough(const std::string& script, const std::string& sho
 
 // --demo: plays the playthrough in the window, or headless with a picture of
 // every completed scene in options.demoShotsDir.
-int runDemo(const Options& options);
+int runDemo(const Options& options, const HostMaker& makeHost);
 
 // The gallery's seed when none is given.
 constexpr uint32_t kGallerySeed = 1;
@@ -31,7 +32,7 @@ constexpr uint32_t kGallerySeed = 1;
 // --screenshots DIR: both orientations headless, then DIR/index.html; with
 // --compare GOLDEN_DIR, each picture is compared with its golden and the
 // index shows golden, new and difference (exit 1 when any fails).
-int runGallery(const Options& options);
+int runGallery(const Options& options, const HostMaker& makeHost);
 
 // Writes an index page showing every PNG of `dir` with its name; true when
 // written.

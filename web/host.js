@@ -1,8 +1,11 @@
 // The page's side of the game: turns the page's query into the program's
 // options, keeps the key-value store in the browser's persistent storage,
-// letterboxes the canvas, and is the game's host (advertisements answered
-// after their delays, the share sheet or a download, the exit confirmation,
-// more apps and rating shown as short messages).
+// letterboxes the canvas, and is the game's host (the share sheet or a
+// download, the exit confirmation, more apps and rating shown as short
+// messages; the game's page host answers the advertisements itself, after
+// the query's delays). `host` has one function per host method the game
+// calls and `entries` one per entry point of the game, both exactly the
+// bridge's tables (the test page_host_tables checks them).
 "use strict";
 
 (function () {
@@ -38,17 +41,6 @@
     }
     args.push("--script", SCRIPT_FILE);
   }
-
-  // Seconds until a requested advertisement reports loaded; "never" = -1.
-  function delay(key) {
-    const text = query.get(key);
-    if (text === null) return 1;
-    if (text === "never") return -1;
-    const seconds = Number(text);
-    return Number.isFinite(seconds) && seconds >= 0 ? seconds : 1;
-  }
-  const interstitialDelay = delay("interstitial-delay");
-  const videoDelay = delay("video-delay");
 
   // --- letterbox ------------------------------------------------------------------
   function layout() {
@@ -137,9 +129,24 @@
   }
 
   // --- the host -------------------------------------------------------------------
+  // Calls the game's entry point `entry` with a number after `seconds` of the
+  // game's virtual time (0: at its next frame).
   function report(entry, argument, seconds) {
     Module._joyful_host_report_js(entry, argument, seconds);
   }
+
+  // The game's entry points, as the Android host's static native methods
+  // are: what the page (or a page around it) calls to report to the game.
+  const entries = {
+    callSetAppType(appType) { report("callSetAppType", appType, 0); },
+    callScaleMyView(ratio) { report("callScaleMyView", ratio, 0); },
+    callCheckFullScreenAdStatus() { report("callCheckFullScreenAdStatus", 0, 0); },
+    callCheckRewardedVideoAdStatus() { report("callCheckRewardedVideoAdStatus", 0, 0); },
+    callSetRewardedVideoClosed(closed) { report("callSetRewardedVideoClosed", closed ? 1 : 0, 0); },
+    callSetRewardedVideoCompleted(completed) { report("callSetRewardedVideoCompleted", completed ? 1 : 0, 0); },
+    callBackOnKeyBack() { report("callBackOnKeyBack", 0, 0); },
+    callOnLowMemory() { report("callOnLowMemory", 0, 0); },
+  };
 
   function sharedFile(path) {
     // Only files of the game's writable folder leave the page.
@@ -190,29 +197,28 @@
     document.getElementById("exit-no").focus();
   }
 
+  // The host methods the game calls. The advertisements are the game's
+  // page host's to answer (after the delays of the query's options); the
+  // page shows none.
   const host = {
-    requestNewInterstitial() { report("callCheckFullScreenAdStatus", 0, interstitialDelay); },
-    ShowFullScreenAd() {},
     requestBannerAd() {},
     showBannerAd() {},
     hideBannerAd() {},
-    requestNewRewardedVideo() { report("callCheckRewardedVideoAdStatus", 0, videoDelay); },
-    ShowRewardedVideo() {
-      // The video is "watched" to the end and closed.
-      report("callSetRewardedVideoClosed", 1, videoDelay);
-      report("callSetRewardedVideoCompleted", 1, videoDelay);
-    },
+    requestNewInterstitial() {},
+    ShowFullScreenAd() {},
+    requestNewRewardedVideo() {},
+    ShowRewardedVideo() {},
     openShare() { share(DATA_DIR + "/imageNameToSave.png", "SaffronJoyfulDay.png"); },
     saveToGallary(path) { share(path || "", "SaffronJoyfulDay.png"); },
     moreApps() { toast("Would open the store page with more apps."); },
     RateUs() { toast("Would open the game's store page to rate it."); },
-    exitGameAdPopup() { askToLeave(); },
     exitGamePopup() { askToLeave(); },
+    exitGameAdPopup() { askToLeave(); },
   };
 
   document.getElementById("exit-yes").addEventListener("click", () => {
     show("exit-dialog", false);
-    report("callBackOnKeyBack", 0, 0);
+    entries.callBackOnKeyBack();
   });
   document.getElementById("exit-no").addEventListener("click", () => show("exit-dialog", false));
   document.getElementById("share-close").addEventListener("click", () => show("share-dialog", false));
@@ -249,6 +255,7 @@
       if (text) document.getElementById("loading").textContent = text.replace(/\(.*\)/, "").trim() || "Loading…";
     },
     joyfulHost: host,
+    joyfulEntries: entries,
     joyfulStatus: status,
     joyfulSyncStore: syncStore,
     onRuntimeInitialized() {

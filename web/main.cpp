@@ -22,7 +22,6 @@
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
-#include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
 #include "engine/store/key_value_store.h"
 #include "screens/scene_table.h"
@@ -135,10 +134,9 @@ int main(int argc, char** argv) {
     game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window), game->web.fast,
                                              game->web.softwareRenderer);
     if (!game->frontEnd) return fail("cannot start the browser front end");
-    game->host = std::make_unique<web::PageHost>(game->page);
+    game->host = std::make_unique<web::PageHost>(game->page, options.interstitialDelay, options.videoDelay);
     web::setReportTarget(game->host.get());
-    game->launched->launch(*game->frontEnd, *game->host, SceneTableRoutes(),
-                           [](double clock) { game->host->tick(clock); });
+    game->launched->launch(*game->frontEnd, *game->host, SceneTableRoutes());
     game->replaying = options.demo || !options.scriptFile.empty();
     game->replay = std::make_unique<driver::Replay>(std::move(script), game->frontEnd.get());
     web::setPageStatus("running", 0, "");

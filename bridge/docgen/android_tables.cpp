@@ -49,13 +49,11 @@ std::string hostMethodTable() {
 
 std::string entryPointTable() {
     std::ostringstream out;
-    std::size_t count = 0;
-    const EntryPoint* rows = entryPoints(count);
     out << "| Entry point | JNI signature | What it does | The host calls it |\n";
     out << "|---|---|---|---|\n";
-    for (std::size_t i = 0; i < count; ++i)
-        out << "| `" << rows[i].name << "` | `" << rows[i].signature << "` | " << cell(rows[i].does) << " | "
-            << cell(rows[i].when) << " |\n";
+    for (const EntryPoint& row : entryPoints())
+        out << "| `" << row.name << "` | `" << row.signature << "` | " << cell(row.does) << " | " << cell(row.when)
+            << " |\n";
     return out.str();
 }
 
@@ -205,18 +203,16 @@ int checkTemplate(const std::string& path) {
             ++problems;
         }
     }
-    std::size_t count = 0;
-    const EntryPoint* rows = entryPoints(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!has(natives, rows[i].name, rows[i].signature)) {
+    for (const EntryPoint& row : entryPoints()) {
+        if (!has(natives, row.name, row.signature)) {
             std::fprintf(stderr, "%s: lacks the entry point public static native void %s %s\n", path.c_str(),
-                         rows[i].name, rows[i].signature.c_str());
+                         row.name, row.signature.c_str());
             ++problems;
         }
     }
     for (const auto& [name, signature] : natives) {
         bool known = false;
-        for (std::size_t i = 0; i < count; ++i) known |= name == rows[i].name && signature == rows[i].signature;
+        for (const EntryPoint& row : entryPoints()) known |= name == row.name && signature == row.signature;
         if (!known) {
             std::fprintf(stderr, "%s: declares native %s %s, which the library does not export\n", path.c_str(),
                          name.c_str(), signature.c_str());

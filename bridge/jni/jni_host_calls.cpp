@@ -1,7 +1,10 @@
 #include "bridge/jni/jni_host_calls.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
+
+#include "app/game_state.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -72,10 +75,59 @@ jclass JniHostCalls::classFor(JNIEnv* env, const char* className, bool& local) {
     return found;
 }
 
-bool JniHostCalls::call(const char* className, const char* method, const char* signature,
-                        const std::string* argument) {
+namespace {
+
+// Whether a method takes the string argument: how each host method's
+// arguments go through JNI's variadic call, which checks nothing itself.
+constexpr bool takesString(HostMethodId method) {
+    switch (method) {
+    case HostMethodId::RequestBannerAd:
+    case HostMethodId::ShowBannerAd:
+    case HostMethodId::HideBannerAd:
+    case HostMethodId::RequestNewInterstitial:
+    case HostMethodId::ShowFullScreenAd:
+    case HostMethodId::RequestNewRewardedVideo:
+    case HostMethodId::ShowRewardedVideo:
+    case HostMethodId::OpenShare:
+    case HostMethodId::MoreApps:
+    case HostMethodId::RateUs:
+    case HostMethodId::ExitGamePopup:
+    case HostMethodId::ExitGameAdPopup:
+        return false;
+    case HostMethodId::SaveToGallary:
+        return true;
+    }
+    return false;
+}
+
+constexpr bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// The arguments passed are the ones the table's signatures name.
+constexpr bool argumentsMatchTheTable() {
+    for (std::size_t i = 0; i < kHostMethodCount; ++i) {
+        const char* expected = takesString(static_cast<HostMethodId>(i)) ? "(Ljava/lang/String;)V" : "()V";
+        if (!sameText(kHostMethods[i].signature, expected)) return false;
+    }
+    return true;
+}
+static_assert(argumentsMatchTheTable(), "a host method's signature differs from the arguments the transport passes");
+
+}  // namespace
+
+bool JniHostCalls::invoke(HostMethodId which, const std::string* argument) {
+    const HostMethod& row = hostMethod(which);
+    const char* method = row.name;
+    const char* signature = row.signature;
+    if (takesString(which) != (argument != nullptr)) {
+        logLine("host method %s%s called with the wrong arguments", method, signature);
+        return false;
+    }
     JNIEnv* env = this->env();
     if (!env) return false;
+    const char* className = AppActivityClassName;
     bool local = false;
     jclass cls = classFor(env, className, local);
     if (!cls) {
@@ -111,13 +163,10 @@ bool JniHostCalls::call(const char* className, const char* method, const char* s
     return true;
 }
 
-bool JniHostCalls::callStaticVoid(const char* className, const char* method, const char* signature) {
-    return call(className, method, signature, nullptr);
-}
+bool JniHostCalls::call(HostMethodId method) { return invoke(method, nullptr); }
 
-bool JniHostCalls::callStaticVoidWithString(const char* className, const char* method, const char* signature,
-                                            const std::string& argument) {
-    return call(className, method, signature, &argument);
+bool JniHostCalls::callWithString(HostMethodId method, const std::string& argument) {
+    return invoke(method, &argument);
 }
 
 }  // namespace joyjni

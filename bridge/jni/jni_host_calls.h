@@ -1,27 +1,28 @@
-// Host calls over JNI: each call looks up a static method of the host class
-// by name and signature and calls it. The host class is looked up once, on
-// the thread that loads the library (the only place where the application's
-// class loader is sure to be in reach), and kept as a global reference.
+// Host calls over JNI: each call looks up the static method of the host
+// class that its row of the host-method table names, by name and signature,
+// and calls it. The host class is the game's `AppActivityClassName`, read at
+// each call; the configured one is looked up once, on the thread that loads
+// the library (the only place where the application's class loader is sure
+// to be in reach), and kept as a global reference.
 #pragma once
 
 #include <jni.h>
 
 #include <string>
 
-#include "engine/host/host_calls.h"
+#include "bridge/host_calls.h"
 
 namespace joyjni {
 
-class JniHostCalls : public engine::HostCalls {
+class JniHostCalls : public bridge::HostCalls {
 public:
     // Keeps the VM and a global reference to `hostClass` (a JNI class path).
     void attach(JavaVM* vm, JNIEnv* env, const char* hostClass);
     void detach(JNIEnv* env);
     JavaVM* vm() const { return vm_; }
 
-    bool callStaticVoid(const char* className, const char* method, const char* signature) override;
-    bool callStaticVoidWithString(const char* className, const char* method, const char* signature,
-                                  const std::string& argument) override;
+    bool call(HostMethodId method) override;
+    bool callWithString(HostMethodId method, const std::string& argument) override;
 
 private:
     // The JNIEnv of the calling thread (attached when it is not yet).
@@ -29,7 +30,7 @@ private:
     // The class to call into; `local` is set when the caller must delete it.
     jclass classFor(JNIEnv* env, const char* className, bool& local);
     // Shared by both calls; `argument` null = no argument.
-    bool call(const char* className, const char* method, const char* signature, const std::string* argument);
+    bool invoke(HostMethodId method, const std::string* argument);
 
     JavaVM* vm_ = nullptr;
     jclass hostClass_ = nullptr;  // global reference

@@ -8,12 +8,14 @@
 
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/routes.h"
 #include "bridge/entry_points.h"
+#include "bridge/host_calls.h"
 #include "bridge/jni/game_thread.h"
 #include "bridge/jni/jni_host_calls.h"
 #include "engine/app/director.h"
-#include "engine/host/host_calls.h"
 #include "jni_names.h"
+#include "screens/scene_table.h"
 
 namespace {
 
@@ -56,7 +58,10 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     void* env = nullptr;
     if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     joyjni::transport().attach(vm, static_cast<JNIEnv*>(env), AppActivityClassName);
-    engine::setHostCalls(&joyjni::transport());
+    bridge::setHostCalls(&joyjni::transport());
+    // The routes are there from the load on, so an entry point the host
+    // calls before the launch (a confirmed exit) finds its way.
+    SetRoutes(SceneTableRoutes());
     // The one application object; it lives until the process ends. A second
     // creation replaces the first as the engine's instance.
     static GameApplication* application = nullptr;
@@ -68,7 +73,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
     void* env = nullptr;
     vm->GetEnv(&env, JNI_VERSION_1_6);
-    if (engine::hostCalls() == &joyjni::transport()) engine::setHostCalls(nullptr);
+    if (bridge::hostCalls() == &joyjni::transport()) bridge::setHostCalls(nullptr);
     joyjni::transport().detach(static_cast<JNIEnv*>(env));
 }
 
@@ -113,7 +118,7 @@ JNIEXPORT void JNICALL JOYFUL_JNI_ENTRY(callOnLowMemory)(JNIEnv*, jclass) {
 // Every row of the entry-point list has an export of the matching JNI type
 // (a row without one does not compile), so the guide's signatures, taken
 // from the same list, are the exports' own.
-#define JOYFUL_CHECK_EXPORT(function, does, when)                                                          \
+#define JOYFUL_CHECK_EXPORT(id, function, does, when)                                                        \
     static_assert(std::is_same_v<decltype(&JOYFUL_JNI_ENTRY(function)),                                   \
                                  JniExportOf<decltype(entry::function)>::type>,                            \
                   "the JNI export of " #function " does not match the entry point");

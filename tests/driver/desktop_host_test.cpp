@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "app/game_state.h"
+#include "app/host_answers.h"
 #include "bridge/bridge_class.h"
+#include "bridge/host_calls.h"
 #include "desktop/desktop_host.h"
 #include "driver/options.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
-#include "engine/host/host_calls.h"
 #include "engine/platform/front_end.h"
 
 namespace {
@@ -50,9 +51,10 @@ protected:
         std::filesystem::create_directories(dir);
         std::filesystem::remove(dir + "/prefs.xml");
         director().store().open(dir + "/prefs.xml");
+        InstallHostAnswers();
     }
     void TearDown() override {
-        engine::setHostCalls(nullptr);
+        bridge::setHostCalls(nullptr);
         director().reset();
         engine::eventLog().setCapture(false);
         ResetGameStateForTests();
@@ -61,7 +63,7 @@ protected:
     // Installs a host over `ui` and runs frames through the director's hook.
     void install(engine::FrontEnd* ui, double interstitial, double video) {
         host_ = std::make_unique<desktop::DesktopHost>(ui, interstitial, video);
-        engine::setHostCalls(host_.get());
+        bridge::setHostCalls(host_.get());
         director().setFrameHook([this](double clock) { host_->tick(clock); });
     }
     void frames(int n) {
@@ -120,17 +122,18 @@ TEST_F(DesktopHostTest, NeverMeansNoReport) {
 
 TEST_F(DesktopHostTest, EveryMethodIsLoggedAndFound) {
     install(nullptr, 1, 1);
-    engine::HostCalls* host = engine::hostCalls();
-    for (const char* method : {"requestBannerAd", "showBannerAd", "hideBannerAd", "ShowFullScreenAd", "openShare",
-                               "moreApps", "RateUs", "exitGamePopup", "exitGameAdPopup", "somethingNew"}) {
-        EXPECT_TRUE(host->callStaticVoid(AppActivityClassName, method, "()V")) << method;
-        EXPECT_TRUE(logged(std::string("host ") + method + " ()V")) << method;
+    bridge::HostCalls* host = bridge::hostCalls();
+    for (std::size_t i = 0; i < kHostMethodCount; ++i) {
+        const HostMethodId id = static_cast<HostMethodId>(i);
+        if (id == HostMethodId::SaveToGallary) continue;
+        const HostMethod& row = hostMethod(id);
+        EXPECT_TRUE(host->call(id)) << row.name;
+        EXPECT_TRUE(logged(std::string("host ") + row.name + " " + row.signature)) << row.name;
     }
-    EXPECT_TRUE(host->callStaticVoidWithString(AppActivityClassName, "saveToGallary", "(Ljava/lang/String;)V",
-                                               "/tmp/my picture.png"));
+    EXPECT_TRUE(host->callWithString(HostMethodId::SaveToGallary, "/tmp/my picture.png"));
     EXPECT_TRUE(logged("host saveToGallary (Ljava/lang/String;)V /tmp/my picture.png"));
-    // Headless nobody is asked anything, so nothing waits.
-    EXPECT_EQ(host_->pendingReplies(), 0u);
+    // Headless nobody is asked anything; only the advertisement replies wait.
+    EXPECT_EQ(host_->pendingReplies(), 3u);
 }
 
 TEST_F(DesktopHostTest, TheExitDialogAsksOnlyInTheWindow) {

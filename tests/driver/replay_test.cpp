@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/game_state.h"
+#include "app/host_answers.h"
 #include "driver/replay.h"
 #include "driver/json_reader.h"
 #include "engine/app/application.h"
@@ -47,6 +48,8 @@ protected:
     void SetUp() override {
         director().reset();
         ResetGameStateForTests();
+        // The game's answers to `host callSetAppType` and `host callBackOnKeyBack`.
+        InstallHostAnswers();
         engine::eventLog().setCapture(true);
         frontEnd_ = engine::makeHeadlessFrontEnd({1024, 768});
         const std::string dir = ::testing::TempDir() + "replay_test_store";

@@ -5,14 +5,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/game_state.h"
+#include "app/host_answers.h"
 #include "bridge/bridge_class.h"
 #include "bridge/entry_points.h"
+#include "bridge/game_answers.h"
+#include "bridge/host_calls.h"
 #include "engine/app/director.h"
 #include "engine/core/files.h"
-#include "engine/host/host_calls.h"
 #include "engine/scene/node.h"
 #include "engine/store/key_value_store.h"
 #include "support/headless_game.h"
@@ -34,7 +37,7 @@ struct HostCallCase {
     const char* method;
 };
 
-TEST_F(HeadlessGameTest, EveryHostCallAddressesItsMethodInTheHostClass) {
+TEST_F(HeadlessGameTest, EveryHostCallAddressesItsMethod) {
     const HostCallCase cases[] = {
         {"requestBannerAd", BridgeClass::requestBannerAd, "requestBannerAd"},
         {"showBannerAd", BridgeClass::showBannerAd, "showBannerAd"},
@@ -55,7 +58,6 @@ TEST_F(HeadlessGameTest, EveryHostCallAddressesItsMethodInTheHostClass) {
         c.call();
         ASSERT_EQ(game.host().calls.size(), 1u);
         const auto& call = game.host().calls.front();
-        EXPECT_EQ(call.className, JOYFUL_HOST_CLASS);
         EXPECT_EQ(call.method, c.method);
         EXPECT_EQ(call.signature, "()V");
         EXPECT_TRUE(game.hasLine(std::string("host ") + c.method + " ()V"));
@@ -76,12 +78,12 @@ TEST_F(HeadlessGameTest, HostCallsWithoutAHostOrMethodAreNoOps) {
     EXPECT_TRUE(game.host().calls.empty());
     EXPECT_FALSE(game.hasLine("host"));
 
-    engine::setHostCalls(nullptr);
+    bridge::setHostCalls(nullptr);
     BridgeClass::requestFullScreenAd();  // the store part still happens
     BridgeClass::moreApps();
     EXPECT_TRUE(game.host().calls.empty());
     EXPECT_TRUE(game.hasLine("store FullScreenAdStatus false"));
-    engine::setHostCalls(&game.host());
+    bridge::setHostCalls(&game.host());
 }
 
 // Each request clears its key (and flushes) before it asks the host.
@@ -193,6 +195,54 @@ TEST_F(HeadlessGameTest, AppTypeOneMarksTheAmazonFlavourOnly) {
         entry::callSetAppType(s.appType);
         EXPECT_EQ(isAmazonApp, s.expected) << "after " << s.appType;
     }
+}
+
+TEST_F(HeadlessGameTest, EntryPointsThatReachTheGameDoNothingBeforeItAnswers) {
+    bridge::setGameAnswers(nullptr);
+    keyBackPopupAction = -1;
+    entry::callSetAppType(1);
+    entry::callBackOnKeyBack();
+    EXPECT_FALSE(isAmazonApp);
+    EXPECT_FALSE(director().hasEnded());
+
+    InstallHostAnswers();
+    entry::callSetAppType(1);
+    entry::callBackOnKeyBack();
+    EXPECT_TRUE(isAmazonApp);
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_EQ(director().exitCode(), 0);
+}
+
+TEST_F(HeadlessGameTest, EntryPointsByIdTakeTheirArgumentAsANumber) {
+    // Every row is found by its name and has its id at its place.
+    for (const EntryPoint& row : entryPoints()) {
+        ASSERT_EQ(findEntryPoint(row.name), &row) << row.name;
+        EXPECT_EQ(&entryPoint(row.id), &row) << row.name;
+    }
+    EXPECT_EQ(findEntryPoint("callNothing"), nullptr);
+    EXPECT_EQ(findEntryPoint("callsetapptype"), nullptr);
+    EXPECT_EQ(entryPoint(EntryPointId::ScaleMyView).argument, EntryArgument::Float);
+    EXPECT_EQ(entryPoint(EntryPointId::SetAppType).argument, EntryArgument::Int);
+    EXPECT_EQ(entryPoint(EntryPointId::SetRewardedVideoClosed).argument, EntryArgument::Bool);
+    EXPECT_EQ(entryPoint(EntryPointId::BackOnKeyBack).argument, EntryArgument::None);
+
+    struct AppTypeCase {
+        double number;
+        bool amazon;
+    };
+    // Truncated toward zero, NaN as 0, far numbers held at int's ends.
+    for (const AppTypeCase& c : std::vector<AppTypeCase>{
+             {std::nan(""), false}, {1e300, false}, {-1e300, false}, {0.99, false}, {1.99, true}}) {
+        isAmazonApp = false;
+        callEntryPoint(EntryPointId::SetAppType, c.number);
+        EXPECT_EQ(isAmazonApp, c.amazon) << c.number;
+    }
+    callEntryPoint(EntryPointId::ScaleMyView, 0.25);
+    EXPECT_FLOAT_EQ(director().store().getFloatForKey("AdScaleRatio"), 0.25f);
+    callEntryPoint(EntryPointId::SetRewardedVideoClosed, 0);
+    EXPECT_FALSE(BridgeClass::checkRewardedVideoClosed());
+    callEntryPoint(EntryPointId::SetRewardedVideoClosed, -2);
+    EXPECT_TRUE(BridgeClass::checkRewardedVideoClosed());
 }
 
 TEST_F(HeadlessGameTest, ScaleMyViewStoresTheRatio) {

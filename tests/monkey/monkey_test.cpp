@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/game_state.h"
+#include "desktop/desktop_host.h"
 #include "driver/game_runner.h"
 #include "driver/monkey.h"
 #include "driver/options.h"
@@ -62,7 +63,10 @@ protected:
         std::string error;
         EXPECT_TRUE(driver::parseOptions(args, options, error)) << error;
         ResetGameStateForTests();
-        const int status = driver::runGame(options, nullptr, &report);
+        const driver::HostMaker desktopHost = [](engine::FrontEnd* ui, const Options& run) {
+            return std::make_unique<desktop::DesktopHost>(ui, run.interstitialDelay, run.videoDelay);
+        };
+        const int status = driver::runGame(options, nullptr, desktopHost, &report);
         std::filesystem::remove_all(dir, ec);
         return status;
     }

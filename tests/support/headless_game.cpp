@@ -8,6 +8,7 @@
 
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/host_answers.h"
 #include "engine/app/director.h"
 #include "engine/audio/audio.h"
 #include "engine/core/event_log.h"
@@ -26,29 +27,22 @@ namespace testsupport {
 
 // --- RecordingHost ------------------------------------------------------------------
 
-bool RecordingHost::record(const char* className, const char* method, const char* signature,
-                           const std::string* argument) {
+bool RecordingHost::record(HostMethodId method, const std::string* argument) {
+    const HostMethod& row = hostMethod(method);
     for (const std::string& name : missing) {
-        if (name == method) return false;
+        if (name == row.name) return false;
     }
-    Call call{className ? className : "", method, signature, argument ? *argument : ""};
-    if (argument) {
-        engine::eventLog().eventf("host %s %s %s", method, signature, argument->c_str());
-    } else {
-        engine::eventLog().eventf("host %s %s", method, signature);
-    }
+    Call call{method, row.name, row.signature, argument ? *argument : ""};
+    engine::eventLog().event(bridge::hostCallEvent(method, argument));
     calls.push_back(call);
     if (onCall) onCall(call);
     return true;
 }
 
-bool RecordingHost::callStaticVoid(const char* className, const char* method, const char* signature) {
-    return record(className, method, signature, nullptr);
-}
+bool RecordingHost::call(HostMethodId method) { return record(method, nullptr); }
 
-bool RecordingHost::callStaticVoidWithString(const char* className, const char* method, const char* signature,
-                                             const std::string& argument) {
-    return record(className, method, signature, &argument);
+bool RecordingHost::callWithString(HostMethodId method, const std::string& argument) {
+    return record(method, &argument);
 }
 
 std::vector<std::string> RecordingHost::methods() const {
@@ -125,7 +119,9 @@ HeadlessGame::HeadlessGame() {
 #endif
     director().store().open(engine::FileSystem::instance().writableDirectory() + engine::KeyValueStore::kFileName);
     director().audio().setBackend(std::make_unique<engine::NullAudioBackend>());
-    engine::setHostCalls(&host_);
+    bridge::setHostCalls(&host_);
+    // As the application installs them: tests call entry points before a launch too.
+    InstallHostAnswers();
     InstallSceneTable();
 }
 
@@ -134,7 +130,7 @@ HeadlessGame::~HeadlessGame() {
     app_.reset();
     frontEnd_.reset();
     director().setView(nullptr);
-    if (engine::hostCalls() == &host_) engine::setHostCalls(nullptr);
+    if (bridge::hostCalls() == &host_) bridge::setHostCalls(nullptr);
     ResetGameStateForTests();
     engine::eventLog().setCapture(false);
     if (!dataDir_.empty()) {

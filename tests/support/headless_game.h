@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
-#include "engine/host/host_calls.h"
+#include "bridge/host_calls.h"
 
 class GameApplication;
 
@@ -26,21 +26,20 @@ class Sprite;
 
 namespace testsupport {
 
-// Answers every host method the bridge names and logs each call as the
-// desktop host does ("host METHOD SIGNATURE [ARG]"); methods named in
-// `missing` cannot be found, so calling them is a no-op.
-class RecordingHost : public engine::HostCalls {
+// Answers every host method and logs each call as the desktop host does
+// ("host METHOD SIGNATURE [ARG]"); methods named in `missing` cannot be
+// found, so calling them is a no-op.
+class RecordingHost : public bridge::HostCalls {
 public:
     struct Call {
-        std::string className;
-        std::string method;
+        HostMethodId id;
+        std::string method;  // the name and signature of the id's row
         std::string signature;
         std::string argument;
     };
 
-    bool callStaticVoid(const char* className, const char* method, const char* signature) override;
-    bool callStaticVoidWithString(const char* className, const char* method, const char* signature,
-                                  const std::string& argument) override;
+    bool call(HostMethodId method) override;
+    bool callWithString(HostMethodId method, const std::string& argument) override;
 
     // Method names in call order.
     std::vector<std::string> methods() const;
@@ -53,7 +52,7 @@ public:
     std::function<void(const Call&)> onCall;
 
 private:
-    bool record(const char* className, const char* method, const char* signature, const std::string* argument);
+    bool record(HostMethodId method, const std::string* argument);
 };
 
 // One log line split into its time and its event text.

@@ -297,7 +297,7 @@ class Suite:
             browser = b.log_lines()
         finally:
             b.quit()
-        with open(os.path.join(ROOT, "desktop", "playthrough", orientation + ".txt")) as f:
+        with open(os.path.join(ROOT, "driver", "playthrough", orientation + ".txt")) as f:
             # The demo drops the playthrough's picture lines, as the window's demo does.
             text = "".join("\n" if l.startswith("shot {SHOTS}/") else l for l in f.readlines())
         desktop = self.desktop_log(text, window)

@@ -4,6 +4,7 @@
 // writes where the standard library lacks the float charconv.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,59 +21,68 @@ using engine::director;
 
 namespace {
 
-// The page as the browser tests see it: records calls; answers an
-// interstitial request the way web/host.js does, by a report after a delay.
+// The page as the browser tests see it: records the calls it is handed and
+// lacks the methods named in `lacking`.
 class FakePage : public web::PageScript {
 public:
     bool call(const std::string& method, const std::string& signature, const std::string* argument) override {
         calls.push_back(method + " " + signature + (argument ? " " + *argument : ""));
-        if (method == "requestNewInterstitial" && host) host->report("callCheckFullScreenAdStatus", 0, delay);
-        return method != "unknownMethod";
+        return std::find(lacking.begin(), lacking.end(), method) == lacking.end();
     }
     std::vector<std::string> calls;
-    web::PageHost* host = nullptr;
-    double delay = 1.0;
+    std::vector<std::string> lacking;
 };
 
 class PageHostTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        page.host = &host;
         director().setFrameHook([this](double clock) { host.tick(clock); });
     }
-    bool adStatus() { return director().store().getBoolForKey("FullScreenAdStatus"); }
+    bool flag(const char* key) { return director().store().getBoolForKey(key); }
     FakePage page;
-    web::PageHost host{page};
+    // An interstitial reports loaded after 1 s, a rewarded video after 0.5 s.
+    web::PageHost host{page, 1.0, 0.5};
 };
 
 }  // namespace
 
 TEST_F(PageHostTest, CallsAreLoggedInTheDriversFormatAndHandedToThePage) {
-    EXPECT_TRUE(host.callStaticVoid("org/x/HostActivity", "showBannerAd", "()V"));
-    EXPECT_TRUE(host.callStaticVoidWithString("org/x/HostActivity", "saveToGallary", "(Ljava/lang/String;)V",
-                                              "/data/a b.png"));
+    page.lacking = {"RateUs"};
+    EXPECT_TRUE(host.call(HostMethodId::ShowBannerAd));
+    EXPECT_TRUE(host.callWithString(HostMethodId::SaveToGallary, "/data/a b.png"));
     // A method the page does not have is a no-op the bridge can see.
-    EXPECT_FALSE(host.callStaticVoid("org/x/HostActivity", "unknownMethod", "()V"));
+    EXPECT_FALSE(host.call(HostMethodId::RateUs));
     EXPECT_EQ(page.calls, (std::vector<std::string>{"showBannerAd ()V", "saveToGallary (Ljava/lang/String;)V /data/a b.png",
-                                                    "unknownMethod ()V"}));
+                                                    "RateUs ()V"}));
     EXPECT_EQ(logCount("0.000 host showBannerAd ()V"), 1);
     EXPECT_EQ(logCount("0.000 host saveToGallary (Ljava/lang/String;)V /data/a b.png"), 1);
+    EXPECT_EQ(logCount("0.000 host RateUs ()V"), 1);
 }
 
-TEST_F(PageHostTest, ReportsArriveAfterTheirDelayOfVirtualTime) {
-    host.callStaticVoid("c", "requestNewInterstitial", "()V");
+TEST_F(PageHostTest, AdvertisementsReportLoadedAfterTheirDelayOfVirtualTime) {
+    host.call(HostMethodId::RequestNewInterstitial);
     EXPECT_EQ(host.pendingReports(), 1u);
     frames(59);
-    EXPECT_FALSE(adStatus()) << "reported before its second had passed";
+    EXPECT_FALSE(flag("FullScreenAdStatus")) << "reported before its second had passed";
     frames(1);
-    EXPECT_TRUE(adStatus());
+    EXPECT_TRUE(flag("FullScreenAdStatus"));
     EXPECT_EQ(host.pendingReports(), 0u);
     // Reported at the frame of 1.000 s, as the desktop host does.
-    const auto& lines = logLines();
-    bool seen = false;
-    for (const auto& line : lines) seen |= line == "1.000 store FullScreenAdStatus true";
-    EXPECT_TRUE(seen);
+    EXPECT_EQ(logCount("1.000 store FullScreenAdStatus true"), 1);
+
+    // A shown video is closed and watched to the end after the video delay.
+    host.call(HostMethodId::RequestNewRewardedVideo);
+    host.call(HostMethodId::ShowRewardedVideo);
+    frames(29);
+    EXPECT_FALSE(flag("RewardedVideoAdStatus") || flag("isVideoClosed") || flag("isVideoCompleted"));
+    frames(1);
+    EXPECT_TRUE(flag("RewardedVideoAdStatus") && flag("isVideoClosed") && flag("isVideoCompleted"));
+
+    // A page without the method answers nothing.
+    page.lacking = {"requestNewInterstitial"};
+    host.call(HostMethodId::RequestNewInterstitial);
+    EXPECT_EQ(host.pendingReports(), 0u);
 }
 
 TEST_F(PageHostTest, ReportRules) {
@@ -88,27 +98,29 @@ TEST_F(PageHostTest, ReportRules) {
         {"", 1, false, 0},
     };
     for (const Case& c : cases) {
-        web::PageHost fresh(page);
+        web::PageHost fresh(page, 1, 1);
         EXPECT_EQ(fresh.report(c.entry, 0, c.delay), c.accepted) << c.entry;
         EXPECT_EQ(fresh.pendingReports(), c.pending) << c.entry << " " << c.delay;
     }
     // A zero delay runs at the next frame; "never" leaves the flag alone.
     host.report("callCheckFullScreenAdStatus", 0, -1);
     frames(600);
-    EXPECT_FALSE(adStatus());
+    EXPECT_FALSE(flag("FullScreenAdStatus"));
     host.report("callCheckFullScreenAdStatus", 0, 0);
     frames(1);
-    EXPECT_TRUE(adStatus());
+    EXPECT_TRUE(flag("FullScreenAdStatus"));
 }
 
-TEST_F(PageHostTest, EntryPointsByName) {
-    EXPECT_TRUE(web::PageHost::callEntry("callScaleMyView", 0.5));
+TEST_F(PageHostTest, ReportsCallTheirEntryPointWithItsArgument) {
+    EXPECT_TRUE(host.report("callScaleMyView", 0.5, 0));
+    EXPECT_TRUE(host.report("callSetRewardedVideoCompleted", 0, 0));
+    frames(1);
     EXPECT_FLOAT_EQ(director().store().getFloatForKey("AdScaleRatio"), 0.5f);
-    EXPECT_TRUE(web::PageHost::callEntry("callSetRewardedVideoCompleted", 0));
-    EXPECT_FALSE(director().store().getBoolForKey("isVideoCompleted")) << "false does nothing";
-    EXPECT_TRUE(web::PageHost::callEntry("callSetRewardedVideoCompleted", 1));
-    EXPECT_TRUE(director().store().getBoolForKey("isVideoCompleted"));
-    EXPECT_FALSE(web::PageHost::callEntry("callSetRewardedVideoCompletedX", 1));
+    EXPECT_FALSE(flag("isVideoCompleted")) << "false does nothing";
+    EXPECT_TRUE(host.report("callSetRewardedVideoCompleted", 1, 0));
+    frames(1);
+    EXPECT_TRUE(flag("isVideoCompleted"));
+    EXPECT_FALSE(host.report("callSetRewardedVideoCompletedX", 1, 0));
 }
 
 TEST(WebOptions, TakesTheBrowsersOwnOptionsAndPassesTheRest) {

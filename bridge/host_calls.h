@@ -1,0 +1,34 @@
+// How the game reaches its host: one call per row of the host-method table
+// (bridge/host_methods.h), named by its id, optionally with one string
+// argument. The hosts (the JNI transport for Android and the JVM tests, the
+// desktop host, the page's host) answer with a `switch` on the id without a
+// `default:`, so a new row that a host does not answer stops the build
+// (-Werror=switch).
+#pragma once
+
+#include <string>
+
+#include "bridge/host_methods.h"
+
+namespace bridge {
+
+class HostCalls {
+public:
+    virtual ~HostCalls() = default;
+    // Each returns false when the host cannot answer the method (the call
+    // is a no-op).
+    virtual bool call(HostMethodId method) = 0;
+    virtual bool callWithString(HostMethodId method, const std::string& argument) = 0;
+    // The host's turn at the start of every frame, with the driver's clock:
+    // a host without a platform of its own answers its queued replies here.
+    virtual void tick(double clock) { (void)clock; }
+};
+
+void setHostCalls(HostCalls* host);
+HostCalls* hostCalls();
+
+// The event-log text of a host call: "host METHOD SIGNATURE", and
+// " ARGUMENT" after it for a call with a string.
+std::string hostCallEvent(HostMethodId method, const std::string* argument = nullptr);
+
+}  // namespace bridge
