@@ -11,6 +11,7 @@
 #include "app/game_state.h"
 #include "driver/showcase.h"
 #include "engine/app/director.h"
+#include "engine/scene/draw_order.h"
 #include "engine/core/event_log.h"
 #include "engine/scene/node.h"
 #include "screens/scene_places.h"
@@ -190,7 +191,7 @@ std::vector<engine::Node*> Monkey::touchableNodes() const {
     engine::Scene* scene = director().currentScene();
     if (!scene) return nodes;
     const engine::Size design = director().getDesignSize();
-    for (engine::Node* node : engine::Director::drawOrder(scene, false)) {
+    for (engine::Node* node : engine::drawOrder(scene, false)) {
         if (node->kind() != engine::NodeKind::Image) continue;
         // Pictures parked outside the screen cannot be touched.
         const Vec2 c = centreOf(node);

@@ -5,6 +5,7 @@
 #include "bridge/entry_points.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
+#include "engine/scene/draw_order.h"
 #include "engine/core/event_log.h"
 #include "engine/input/input.h"
 #include "engine/platform/front_end.h"
@@ -58,7 +59,7 @@ bool Replay::nodeCentre(const Command& command, Vec2& out) {
     engine::Scene* scene = director().currentScene();
     int seen = 0;
     if (scene) {
-        for (engine::Node* node : engine::Director::drawOrder(scene, true)) {
+        for (engine::Node* node : engine::drawOrder(scene, true)) {
             if (node->kind() != engine::NodeKind::Image || !visibleWithAncestors(node)) continue;
             if (static_cast<engine::Sprite*>(node)->getFile() != command.text) continue;
             if (seen++ < command.index) continue;

@@ -165,10 +165,6 @@ void Director::stepFrame() {
 
 // --- drawing ------------------------------------------------------------------
 
-std::vector<Node*> Director::drawOrder(Node* root, bool includeHidden) { return engine::drawOrder(root, includeHidden); }
-
-void Director::drawTree(Node* root, Renderer& renderer) { engine::drawTree(root, renderer); }
-
 void Director::drawFrame(Renderer& renderer) {
     const Size design = context_.designSize();
     renderer.setDesign(design);

@@ -97,11 +97,6 @@ public:
     void stepFrame();
     // Draws the current state (running scene, or both sides of a fade).
     void drawFrame(Renderer& renderer) override;
-    // The tree walks of engine/scene/draw_order.h, under the names the QA
-    // driver's tools use.
-    static void drawTree(Node* root, Renderer& renderer);
-    static std::vector<Node*> drawOrder(Node* root, bool includeHidden);
-
     // The scene the player sees and touches: the incoming one during a fade.
     Scene* currentScene() const { return incoming_ ? incoming_ : running_; }
 
