@@ -196,9 +196,10 @@ void groomFull(Canvas& c, const GroomLook& look) {
 namespace {
 
 // The groom's thumbnails: a rounder, warmer card than the shared one.
-void groomCard(Canvas& c, float w, float h, Col accent) {
-    c.roundRect(2, 2, w - 2, h - 2, 18, shade(accent, 0.6f));
-    c.fill(Path().roundRect(6, 6, w - 6, h - 6, 15), Paint::linear({0, 0}, rgb(0xfff8ec), {0, h}, rgb(0xffffff)));
+// `inset` as for the shared card.
+void groomCard(Canvas& c, float w, float h, Col accent, float inset) {
+    c.roundRect(inset + 2, 2, w - inset - 2, h - 2, 18, shade(accent, 0.6f));
+    c.fill(Path().roundRect(inset + 6, 6, w - inset - 6, h - 6, 15), Paint::linear({0, 0}, rgb(0xfff8ec), {0, h}, rgb(0xffffff)));
 }
 
 }  // namespace
@@ -213,15 +214,15 @@ void addGroomPictures() {
         layer(nameOf("MDV_Panel2_UI%d.png", v), 240, 200, 363, 728, [v](Canvas& c) { Badges numbered; groomNeckPiece(c, v); });
         layer(nameOf("MDV_Panel3_UI%d.png", v), 400, 720, 366, 449, [v](Canvas& c) { Badges numbered; groomOutfit(c, v); });
         picture(nameOf("MDV_Panel1_Thumb%d.png", v), 200, 180, [v](Canvas& c) {
-            groomCard(c, 200, 180, variantColour(v));
-            fitted(c, 240, 740, 500, 1044, 14, 10, 186, 170, [&] {
+            groomCard(c, 200, 180, variantColour(v), 15);
+            fitted(c, 236, 748, 496, 1000, 29, 10, 171, 170, [&] {
                 groomFace(c, true);
                 groomTurban(c, v);
             });
         });
         picture(nameOf("MDV_Panel2_Thumb%d.png", v), 200, 180, [v](Canvas& c) {
-            groomCard(c, 200, 180, variantColour(v));
-            fitted(c, 250, 630, 480, 830, 12, 10, 188, 170, [&] {
+            groomCard(c, 200, 180, variantColour(v), 15);
+            fitted(c, 250, 630, 480, 830, 27, 10, 173, 170, [&] {
                 c.fill(Path().rect(kAxis - 19, 760, kAxis + 19, 830), kSkin);
                 c.fill(Path().poly({{kAxis - 22, 798}, {kAxis - 110, 760}, {kAxis - 110, 630}, {kAxis + 110, 630},
                                     {kAxis + 110, 760}, {kAxis + 22, 798}}),
@@ -230,8 +231,8 @@ void addGroomPictures() {
             });
         });
         picture(nameOf("MDV_Panel3_Thumb%d.png", v), 200, 300, [v](Canvas& c) {
-            groomCard(c, 200, 300, variantColour(v));
-            fitted(c, 166, 89, 566, 975, 10, 10, 190, 290, [&] {
+            groomCard(c, 200, 300, variantColour(v), 15);
+            fitted(c, 166, 89, 566, 975, 25, 10, 175, 290, [&] {
                 groomFace(c, false);
                 groomOutfit(c, v);
             });
@@ -240,8 +241,8 @@ void addGroomPictures() {
     const char* names[3] = {"Safa", "Mala", "Sherwani"};
     for (int k = 1; k <= 3; ++k) {
         picture(nameOf("MDV_Panel_item_%d.png", k), 200, 150, [k, names](Canvas& c) {
-            groomCard(c, 200, 150, rgb(0xc0392b));
-            if (k == 1) fitted(c, 240, 740, 500, 1044, 40, 34, 160, 146, [&] { groomFace(c, true); groomTurban(c, 3); });
+            groomCard(c, 200, 150, rgb(0xc0392b), 18);
+            if (k == 1) fitted(c, 236, 748, 496, 1000, 40, 34, 160, 146, [&] { groomFace(c, true); groomTurban(c, 3); });
             if (k == 2) fitted(c, 250, 630, 480, 830, 40, 34, 160, 146, [&] { groomNeckPiece(c, 1); });
             if (k == 3) fitted(c, 166, 89, 566, 809, 40, 34, 160, 146, [&] { groomOutfit(c, 7); });
             label(c, names[k - 1], 100, 20, 20);

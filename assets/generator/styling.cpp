@@ -209,7 +209,7 @@ void addStylingPictures() {
     picture("makeup bg.png", 1024, 1024, makeupBackground);
     for (int t = 1; t <= 11; ++t) {
         picture(nameOf("MV_panel_tools_%d.png", t), 200, 150, [t](Canvas& c) {
-            card(c, 200, 150, rgb(0xc2185b));
+            card(c, 200, 150, rgb(0xc2185b), 14);
             makeupMiniature(c, t, 1, 40, 40, 160, 142);
             label(c, kToolNames[t - 1], 100, 22, 20);
         });
@@ -226,14 +226,14 @@ void addStylingPictures() {
     setGroup("dressup");
     picture("DV_Bg.png", 1024, 1024, dressBackground);
     picture("DV_Panel_item_2.png", 200, 150, [](Canvas& c) {
-        card(c, 200, 150, rgb(0xc2185b));
+        card(c, 200, 150, rgb(0xc2185b), 14);
         fitted(c, 166, 52, 646, 772, 40, 36, 160, 144, [&] { brideDress(c, 1); });
         label(c, "Dress", 100, 22, 20);
     });
     for (int i = 1; i <= 10; ++i)
         picture(nameOf("DV_panelItem_2_%d.png", i), 200, 260, [i](Canvas& c) {
-            card(c, 200, 260, variantColour(i));
-            fitted(c, 166, 52, 646, 772, 10, 10, 190, 250, [&] { brideDress(c, i); });
+            card(c, 200, 260, variantColour(i), 15);
+            fitted(c, 166, 52, 646, 772, 25, 10, 175, 250, [&] { brideDress(c, i); });
         });
 
     setGroup("groom");
