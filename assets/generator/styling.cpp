@@ -11,7 +11,7 @@ namespace gen {
 
 namespace {
 
-const Col kSkin = rgb(0xecb48c);
+const Col kSkin = kBrideSkin;
 
 // The miniature of one makeup category's item `v`, drawn to fill the box.
 void makeupMiniature(Canvas& c, int tool, int v, float bx0, float by0, float bx1, float by1) {
@@ -30,8 +30,12 @@ void makeupMiniature(Canvas& c, int tool, int v, float bx0, float by0, float bx1
             break;
         case 3: fitted(c, 345, 690, 455, 925, bx0, by0, bx1, by1, [&] { brideTikka(c, v); }); break;
         case 4:
-            fitted(c, 385, 440, 590, 700, bx0, by0, bx1, by1, [&] {
-                c.ellipse(430, 540, 50, 60, kSkin);
+            fitted(c, 360, 440, 590, 700, bx0, by0, bx1, by1, [&] {
+                // The tip of the nose, where the ring hangs.
+                c.ellipse(420, 540, 70, 86, kSkin);
+                c.polyline(quadBezier({380, 536}, {400, 522}, {420, 536}, 10), 5, rgb(0xb07a58));
+                c.circle(388, 532, 5, rgb(0x9a6446));
+                c.circle(413, 532, 5, rgb(0x9a6446));
                 brideNoseRing(c, v);
             });
             break;
