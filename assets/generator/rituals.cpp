@@ -448,9 +448,14 @@ void addRitualPictures() {
     picture("GV3_UseItem2.png", 150, 60, [](Canvas& c) { seeds(c, 75, 30, 130); });
     picture("GV3_UseItem3.png", 150, 70, [](Canvas& c) { coins(c, 75, 30); });
     picture("GV3_UseItem4.png", 120, 90, [](Canvas& c) { sprouts(c, 60, 40); });
+    // The soil lies in a bowl whose pictures the scene sets around this one
+    // (the bowl's front hides the lower part); its name is on a small sign
+    // planted in the heap.
     picture("GV3_PanelItem1.png", 160, 110, [](Canvas& c) {
         soil(c, 80, 62, 130, 50);
-        label(c, "Soil", 80, 100, 16);
+        c.line({104, 70}, {104, 90}, 4, rgb(0x6d4c41));
+        outlined(c, Path().roundRect(70, 86, 138, 108, 6), rgb(0xfff3e0), rgb(0x6d4c41), 2);
+        c.text("Soil", 104, 97, 16, rgb(0x4e342e), Align::Centre, true);
     });
     icon("GV3_PanelItem2.png", "Seeds", 10, -20, 140, 80, rgb(0x6d4c41), [](Canvas& c) { seeds(c, 75, 30, 130); });
     icon("GV3_PanelItem3.png", "Coins", 0, -10, 150, 80, rgb(0x6d4c41), [](Canvas& c) { coins(c, 75, 30); });
