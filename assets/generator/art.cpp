@@ -30,9 +30,9 @@ void label(Canvas& c, const std::string& text, float x, float y, float size, Col
     c.text(text, x, y, size, colour, Align::Centre, bold, std::max(1.0f, size / 9), outline);
 }
 
-void card(Canvas& c, float w, float h, Col accent) {
-    c.roundRect(2, 2, w - 2, h - 2, 16, shade(accent, 0.6f));
-    c.fill(Path().roundRect(6, 6, w - 6, h - 6, 13), Paint::linear({0, 0}, rgb(0xfff6ea), {0, h}, rgb(0xffffff)));
+void card(Canvas& c, float w, float h, Col accent, float inset) {
+    c.roundRect(inset + 2, 2, w - inset - 2, h - 2, 16, shade(accent, 0.6f));
+    c.fill(Path().roundRect(inset + 6, 6, w - inset - 6, h - 6, 13), Paint::linear({0, 0}, rgb(0xfff6ea), {0, h}, rgb(0xffffff)));
 }
 
 namespace {

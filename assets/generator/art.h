@@ -33,8 +33,9 @@ void fitted(Canvas& c, float x0, float y0, float x1, float y1, float bx0, float 
 }
 
 // A w x h panel card: a rounded border in a dark shade of `accent` around
-// a pale paper gradient.
-void card(Canvas& c, float w, float h, Col accent);
+// a pale paper gradient; `inset` leaves that much clear on the left and the
+// right, for a card narrower than the picture (and its touch area).
+void card(Canvas& c, float w, float h, Col accent, float inset = 0);
 
 // Fixed-seed generator for scattered details (same seed, same picture).
 class Rng {

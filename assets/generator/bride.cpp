@@ -1,5 +1,6 @@
-// The bride: bust body, face, the twelve selectable layers and the dresses.
-// Head layers are drawn in head coordinates, where the face's centre is
+// The bride: bust body, face, the twelve selectable layers, the dresses and
+// the full figure, the one model every picture of her is drawn from. Head
+// layers are drawn in head coordinates, where the face's centre is
 // (400, 610) and the eyes sit at (311, 614) and (494, 614); every layer
 // picture is cut from that one frame around the point the game places it.
 #include <cmath>
@@ -12,9 +13,9 @@ namespace gen {
 
 namespace {
 
-const Col kSkin = rgb(0xecb48c);
-const Col kSkinShade = rgb(0xd49470);
-const Col kLine = rgb(0x7a4530);
+const Col kSkin = kBrideSkin;
+const Col kSkinShade = kBrideSkinShade;
+const Col kLine = kBrideLine;
 const P kEyeL{311, 614}, kEyeR{494, 614};
 
 Col stoneColour(int v) { return variantColour(v, 0.85f, 0.85f); }
@@ -213,7 +214,8 @@ void brideBindi(Canvas& c, int v) {
 
 void brideTikka(Canvas& c, int v) {
     Col stone = stoneColour(v);
-    const float top = 918, px = 400, py = 732;
+    // The chain starts on the hair's parting, below the top of the head.
+    const float top = 884, px = 400, py = 732;
     c.line({px, top}, {px, py + 16}, 4, kGoldDark);
     for (float y = top - 8; y > py + 20; y -= 14) c.circle(px, y, 3.2f, kGold);
     switch ((v - 1) % 5) {
@@ -251,18 +253,19 @@ void brideTikka(Canvas& c, int v) {
 
 void brideNoseRing(Canvas& c, int v) {
     Col stone = stoneColour(v);
-    const P centre{452, 497};
-    float r = 40 + (v % 4) * 3;
-    P hole{418, 531};
-    P ringCentre = hole + (centre - hole) * (r / 47.4f);
-    // The ring hangs from the nostril and carries a few stones.
+    // The ring hangs from the nostril towards the cheek and ends above the
+    // corner of the upper lip, so the lips stay free.
+    const float r = 18 + (v % 4) * 2;
+    const P hole{418, 531};
+    const P ringCentre = hole + P{std::sin(rad(30)), -std::cos(rad(30))} * r;
+    // It carries a few stones.
     c.polyline(arc(ringCentre.x, ringCentre.y, r, r, 0, 360, 64), 4, kGoldDark, true);
     c.polyline(arc(ringCentre.x, ringCentre.y, r, r, 0, 360, 64), 2, kGold, true);
     int beads = 3 + v % 4;
     for (int i = 0; i < beads; ++i) {
-        float a = 200 + 140.0f * i / std::max(1, beads - 1);
+        float a = 220 + 120.0f * i / std::max(1, beads - 1);
         P p{ringCentre.x + r * std::cos(rad(a)), ringCentre.y + r * std::sin(rad(a))};
-        c.circle(p.x, p.y, 4 + (i == beads / 2 ? 3 : 0), i == beads / 2 ? stone : rgb(0xfff4e0));
+        c.circle(p.x, p.y, 3 + (i == beads / 2 ? 2 : 0), i == beads / 2 ? stone : rgb(0xfff4e0));
     }
     outlined(c, Path().circle(hole.x + 2, hole.y - 2, 5), stone, kGoldDark, 1.5f);
     // A chain up to the hair above the ear on most variants.
@@ -550,10 +553,73 @@ void brideHair(Canvas& c, int v) {
     badge(c, 246, 846, 16, v, shade(col, 1.8f));
 }
 
+// --- the figure (bride container coordinates) ---------------------------------------
+// One model for every picture of the bride at full length: the head of the
+// makeup bust at a quarter of its size, where the full figure's head
+// container puts it in portrait (p -> (258 + p.x/4, 662 + p.y/4), the face's
+// centre at (358, 814.5)), over a body of seven and a half heads whose axis
+// runs under the face: shoulders at 740, waist at 604, feet at 66. Arms are
+// 136 from shoulder to elbow and 128 from elbow to wrist in every pose.
+
+namespace {
+
+const float kFigureAxis = 358;
+
+struct Arm {
+    P shoulder, elbow, wrist;
+};
+
+// `side` -1 is the bride's right, on the picture's left.
+Arm standingArm(float side) {
+    return {{kFigureAxis + side * 52, 740}, {kFigureAxis + side * 72, 606}, {kFigureAxis + side * 68, 478}};
+}
+
+// Elbows out and hands before the hips, palms forward, for the haldi paste.
+Arm haldiArm(float side) {
+    const P shoulder{kFigureAxis + side * 52, 740};
+    const P elbow = shoulder + P{side * std::sin(rad(28)), -std::cos(rad(28))} * 135.5f;
+    const P wrist = elbow + P{-side * std::sin(rad(15)), -std::cos(rad(15))} * 128;
+    return {shoulder, elbow, wrist};
+}
+
+P along(P from, P to, float distance) {
+    P d = to - from;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    return from + d * (distance / len);
+}
+
+void brideArm(Canvas& c, const Arm& a, bool bangles) {
+    const std::vector<P> limb = {a.shoulder, a.elbow, a.wrist};
+    c.polyline(limb, 22, kLine);
+    c.polyline(limb, 18, kSkin);
+    const P hand = along(a.elbow, a.wrist, 128 + 12);
+    const P d = a.wrist - a.elbow;
+    const float tilt = std::atan2(d.x, -d.y) * 180 / kPi;
+    outlined(c, Path().ellipse(hand.x, hand.y, 12, 16, tilt), kSkin, kLine, 2);
+    c.circle(hand.x, hand.y + 2, 5, rgb(0xa8461c));
+    if (bangles)
+        for (int k = 0; k < 4; ++k) {
+            const P at = along(a.elbow, a.wrist, 128 - 26 + k * 7.0f);
+            c.ellipse(at.x, at.y, 12, 3, k % 2 ? kGold : rgb(0xd0101a), tilt);
+        }
+}
+
+// Applies the head container's placement, then draws in head coordinates.
+template <typename F>
+void inHead(Canvas& c, F draw) {
+    c.push();
+    c.translate(258, 662);
+    c.scale(0.25f);
+    draw();
+    c.pop();
+}
+
+}  // namespace
+
 // --- the dress (bride container coordinates) --------------------------------------
 
 void brideDress(Canvas& c, int v) {
-    const float ax = 358;  // the figure's axis, under the head's centre in portrait
+    const float ax = kFigureAxis;
     Col main = variantColour(v, 0.8f, 0.82f);
     if (v == 1) main = rgb(0xc8102e);
     if (v == 10) main = rgb(0xf4ead0);
@@ -590,14 +656,7 @@ void brideDress(Canvas& c, int v) {
     c.rect(ax - 40, 604, ax + 40, 622, kSkin);
     c.rect(ax - 46, 598, ax + 46, 610, trim);
     // Arms hanging beside the body, with bangles and hennaed hands.
-    for (float side : {-1.0f, 1.0f}) {
-        std::vector<P> arm = {{ax + side * 52, 740}, {ax + side * 70, 640}, {ax + side * 66, 540}};
-        c.polyline(arm, 22, kLine);
-        c.polyline(arm, 18, kSkin);
-        outlined(c, Path().ellipse(ax + side * 66, 528, 12, 16), kSkin, kLine, 2);
-        c.circle(ax + side * 66, 526, 5, rgb(0xa8461c));
-        for (int k = 0; k < 4; ++k) c.ellipse(ax + side * 68, 552 + k * 7, 12, 3, k % 2 ? kGold : rgb(0xd0101a));
-    }
+    for (float side : {-1.0f, 1.0f}) brideArm(c, standingArm(side), true);
     // Blouse with short sleeves.
     Path blouse;
     blouse.poly({{ax - 44, 620}, {ax - 50, 700}, {ax - 60, 742}, {ax - 30, 752}, {ax - 12, 742}, {ax + 12, 742},
@@ -648,11 +707,68 @@ void brideBust(Canvas& c, const BrideLook& look) {
 
 void brideFull(Canvas& c, const BrideLook& look) {
     brideDress(c, std::max(1, look.dress));
-    c.push();
-    c.translate(258, 662);
-    c.scale(0.25f);
-    brideHead(c, look, true);
-    c.pop();
+    inHead(c, [&] { brideHead(c, look, true); });
+}
+
+void brideHaldi(Canvas& c) {
+    const float ax = kFigureAxis;
+    const Col dress = rgb(0xfdd835), dressDark = rgb(0xf9a825), edge = rgb(0xa07000), border = rgb(0xe53935);
+    // Bare shins and feet under a lehenga that ends above the ankles.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = ax + side * 31;
+        c.polyline({{x, 190}, {x, 84}}, 26, kLine);
+        c.polyline({{x, 190}, {x, 84}}, 22, kSkin);
+        outlined(c, Path().ellipse(x + side * 8, 70, 22, 11), kSkin, kLine, 2);
+        c.polyline(arc(x, 96, 12, 4, 180, 360, 10), 3, kGold);
+    }
+    Path skirt;
+    skirt.poly(concat(std::vector<P>{{ax - 46, 604}}, concat(arc(ax, 190, 150, 26, 180, 360, 36), std::vector<P>{{ax + 46, 604}})));
+    outlined(c, skirt, Paint::linear({ax, 170}, dressDark, {ax, 604}, dress), edge, 3);
+    c.polyline(arc(ax, 198, 146, 24, 180, 360, 36), 12, border);
+    for (int i = 0; i < 9; ++i) flower(c, ax - 120 + i * 30.0f, 192 - 20 * std::sin(kPi * i / 8), 7, 5, rgb(0xff9800), kWhite);
+    c.rect(ax - 40, 604, ax + 40, 622, kSkin);
+    c.rect(ax - 46, 598, ax + 46, 610, border);
+    for (float side : {-1.0f, 1.0f}) brideArm(c, haldiArm(side), false);
+    Path blouse;
+    blouse.poly({{ax - 44, 620}, {ax - 50, 700}, {ax - 60, 742}, {ax - 30, 752}, {ax - 12, 742}, {ax + 12, 742},
+                 {ax + 30, 752}, {ax + 60, 742}, {ax + 50, 700}, {ax + 44, 620}});
+    outlined(c, blouse, Paint::linear({ax, 620}, dressDark, {ax, 752}, dress), edge, 2.5f);
+    for (float side : {-1.0f, 1.0f})
+        outlined(c, Path().poly({{ax + side * 46, 752}, {ax + side * 76, 736}, {ax + side * 78, 702}, {ax + side * 52, 706}}),
+                 dress, edge, 2);
+    for (int i = 0; i < 5; ++i) flower(c, ax - 24 + i * 12.0f, 738, 5, 5, border, kWhite);
+    c.fill(Path().rect(ax - 11, 738, ax + 11, 772), Paint::linear({ax - 11, 0}, kSkinShade, {ax + 4, 0}, kSkin));
+    // A string of marigolds for jewellery, and the bride's own face.
+    flowerString(c, quadBezier({ax - 40, 748}, {ax, 690}, {ax + 40, 748}, 16), 9, 6, {rgb(0xff9800), rgb(0xffd000)});
+    inHead(c, [&] { brideHead(c, BrideLook{}, true); });
+}
+
+void brideHaldiPaste(Canvas& c) {
+    const Col paste = withAlpha(rgb(0xffb300), 0.88f);
+    auto grainy = [&](float x, float y, float rx, float ry, float grain) {
+        c.ellipse(x, y, rx, ry, paste);
+        // Lighter and darker specks of turmeric make the paste grainy.
+        for (int i = 0; i < 6; ++i) {
+            const float a = i * 2.39996f;
+            c.circle(x + rx * 0.6f * std::cos(a), y + ry * 0.6f * std::sin(a), grain, rgb(i % 2 ? 0xffd54f : 0xe69100));
+        }
+    };
+    // Forehead, cheeks and chin, leaving the eyes and the lips free.
+    inHead(c, [&] {
+        grainy(400, 712, 92, 22, 6);
+        grainy(302, 505, 40, 28, 6);
+        grainy(498, 505, 40, 28, 6);
+        grainy(400, 428, 44, 16, 6);
+    });
+    for (float side : {-1.0f, 1.0f}) {
+        const Arm a = haldiArm(side);
+        c.polyline({along(a.shoulder, a.elbow, 40), a.elbow, a.wrist}, 14, paste);
+        const P hand = along(a.elbow, a.wrist, 140);
+        c.circle(hand.x, hand.y, 10, paste);
+        const float x = kFigureAxis + side * 31;
+        c.polyline({{x, 156}, {x, 88}}, 16, paste);
+        grainy(x + side * 8, 70, 17, 7, 2);
+    }
 }
 
 // --- pictures ---------------------------------------------------------------------------

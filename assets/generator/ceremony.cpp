@@ -10,8 +10,6 @@ namespace gen {
 
 namespace {
 
-const Col kSkin = rgb(0xecb48c);
-const Col kLine = rgb(0x7a4530);
 const Col kHaldi = rgb(0xffc107);
 
 void toolCard(Canvas& c, float w, float h, const char* name) {
@@ -90,66 +88,16 @@ void milkBottleGlass(Canvas& c) {
     c.fill(glass, rgb(0x78909c, 0.9f));
 }
 
-void girlHaldiArms(Canvas& c, float width, Col col) {
-    c.polyline({{304, 790}, {272, 646}, {314, 528}}, width, col);
-    c.polyline({{472, 790}, {500, 652}, {444, 480}}, width, col);
-}
-
-void haldiGirl(Canvas& c) {
-    // A bride in a yellow haldi dress, arms and feet bare for the paste.
-    Col dress = rgb(0xfdd835), dressDark = rgb(0xf9a825);
-    for (float x : {358.0f, 415.0f}) {
-        c.polyline({{x, 330}, {x, 232}}, 30, kLine);
-        c.polyline({{x, 330}, {x, 232}}, 26, kSkin);
-        outlined(c, Path().ellipse(x + 8, 218, 22, 11), kSkin, kLine, 2);
-    }
-    Path skirt;
-    skirt.poly({{330, 560}, {446, 560}, {520, 320}, {256, 320}});
-    outlined(c, skirt, Paint::linear({0, 320}, dressDark, {0, 560}, dress), rgb(0xa07000), 3);
-    c.polyline({{258, 330}, {518, 330}}, 12, rgb(0xe53935));
-    girlHaldiArms(c, 30, kLine);
-    girlHaldiArms(c, 25, kSkin);
-    outlined(c, Path().circle(316, 520, 15), kSkin, kLine, 2);
-    outlined(c, Path().circle(442, 472, 15), kSkin, kLine, 2);
-    Path top;
-    top.poly({{300, 800}, {476, 800}, {456, 560}, {320, 560}});
-    outlined(c, top, Paint::linear({0, 560}, dressDark, {0, 800}, dress), rgb(0xa07000), 3);
-    for (int i = 0; i < 6; ++i) flower(c, 340 + i * 20.0f, 780, 7, 5, rgb(0xe53935), rgb(0xffffff));
-    c.rect(372, 790, 404, 860, kSkin);
-    // Head: face, hair with a flower, a gentle smile.
-    outlined(c, Path().ellipse(388, 915, 58, 66), kSkin, kLine, 3);
-    Path hair;
-    hair.poly(concat(arc(388, 920, 66, 80, 200, -20, 30), quadBezier({450, 902}, {388, 980}, {326, 902}, 16)));
-    outlined(c, hair, rgb(0x1c1414), rgb(0x000000), 2);
-    marigold(c, 444, 960, 14, rgb(0xff9800));
-    for (float x : {368.0f, 408.0f}) {
-        c.ellipse(x, 918, 8, 6, kWhite);
-        c.circle(x, 917, 4, rgb(0x3a2214));
-    }
-    c.circle(388, 944, 5, rgb(0xd0101a));
-    c.polyline(arc(388, 892, 14, 8, 200, 340, 10), 3, rgb(0xc2185b));
-}
-
-void haldiPatches(Canvas& c) {
-    Col paste = withAlpha(rgb(0xffb300), 0.88f);
-    // Forehead, cheeks and chin, leaving the eyes and the smile free.
-    const float patches[][4] = {{388, 933, 24, 5}, {351, 899, 15, 10}, {425, 899, 15, 10}, {388, 866, 16, 7}};
-    for (const auto& p : patches) {
-        c.ellipse(p[0], p[1], p[2], p[3], paste);
-        // Lighter and darker specks of turmeric make the paste grainy.
-        for (int i = 0; i < 6; ++i) {
-            const float a = i * 2.39996f;
-            c.circle(p[0] + p[2] * 0.6f * std::cos(a), p[1] + p[3] * 0.6f * std::sin(a), 2.0f,
-                     rgb(i % 2 ? 0xffd54f : 0xe69100));
-        }
-    }
-    girlHaldiArms(c, 22, paste);
-    c.circle(316, 520, 12, paste);
-    c.circle(442, 472, 12, paste);
-    for (float x : {358.0f, 415.0f}) {
-        c.polyline({{x, 310}, {x, 234}}, 22, paste);
-        c.ellipse(x + 8, 218, 18, 8, paste);
-    }
+// The haldi bride is the full figure of the bride model in her haldi pose,
+// at the size where the scene's checkpoints lie on her face, arms and feet:
+// the face's centre at (388, 914), the feet at (359, 215) and (417, 215).
+template <typename F>
+void haldiBride(Canvas& c, F draw) {
+    c.push();
+    c.translate(55.1f, 156.5f);
+    c.scale(0.93f);
+    draw();
+    c.pop();
 }
 
 // --- mandap -----------------------------------------------------------------------------
@@ -455,8 +403,8 @@ void addCeremonyPictures() {
         spoon(c, true);
     });
 
-    layer("H_girl.png", 360, 840, 373, 612, [](Canvas& c) { haldiGirl(c); });
-    layer("H_haldi.png", 340, 800, 386, 601, [](Canvas& c) { haldiPatches(c); });
+    layer("H_girl.png", 360, 840, 373, 612, [](Canvas& c) { haldiBride(c, [&] { brideHaldi(c); }); });
+    layer("H_haldi.png", 340, 800, 386, 601, [](Canvas& c) { haldiBride(c, [&] { brideHaldiPaste(c); }); });
     // The leaf and the probe are large enough that the leaf reaches the
     // bride's head in both orientations.
     picture("brush.png", 100, 100, [](Canvas& c) { glow(c, 50, 50, 49, rgb(0xffffff)); });

@@ -8,6 +8,11 @@
 namespace gen {
 
 // --- the bride -------------------------------------------------------------------
+// Her colours, for every picture of her and the miniatures of her parts.
+inline const Col kBrideSkin = rgb(0xecb48c);
+inline const Col kBrideSkinShade = rgb(0xd49470);
+inline const Col kBrideLine = rgb(0x7a4530);
+
 // Head layers in head coordinates (the makeup bust's scene coordinates).
 // Variant 0 draws nothing.
 struct BrideLook {
@@ -37,6 +42,10 @@ void brideDress(Canvas& c, int v);
 void brideHead(Canvas& c, const BrideLook& look, bool fullFigure);
 void brideBust(Canvas& c, const BrideLook& look);
 void brideFull(Canvas& c, const BrideLook& look);
+// The full figure in the haldi pose and dress (elbows out, shins and feet
+// bare), and the paste on her face, arms and feet, in the same coordinates.
+void brideHaldi(Canvas& c);
+void brideHaldiPaste(Canvas& c);
 
 // --- the groom (groom container coordinates) ------------------------------------------
 struct GroomLook {

@@ -57,43 +57,49 @@ void groomFace(Canvas& c, bool underTurban, bool happy) {
     c.pop();
 }
 
+// The safa is wound round the head: its band sits on the forehead over the
+// hairline, just above the brows, and its crown covers the top of the head
+// (which reaches 911), rising 70 points above it; the fan of cloth at the
+// side and the plume stay under 985, inside the photo shoot's backdrop,
+// which ends at 994 in these coordinates.
 void groomTurban(Canvas& c, int v) {
     Col main = variantColour(v, 0.78f, 0.9f);
     Col dark = shade(main, 0.6f);
-    c.push();
-    c.translate(362, 890);
-    c.scale(0.86f);
-    c.translate(-362, -890);
-    Path dome;
-    dome.poly(concat(arc(362, 930, 80, 96, 190, -10, 40),
-                     quadBezier({440, 913}, {362, 860}, {284, 913}, 16)));
-    outlined(c, dome, Paint::linear({362, 870}, dark, {362, 1026}, shade(main, 1.2f)), shade(main, 0.35f), 3);
-    // Wrapped folds.
-    for (int i = 0; i < 5; ++i) {
-        float y = 900 + i * 24.0f;
-        c.polyline(quadBezier({290 + i * 6.0f, y - 10}, {362, y + 26}, {436 - i * 6.0f, y - 6}, 16), 5, withAlpha(dark, 0.7f));
+    const float ax = kAxis;
+    Path crown;
+    crown.poly(concat(bezier({ax - 60, 896}, {ax - 80, 948}, {ax - 42, 982}, {ax + 4, 978}, 20),
+                      bezier({ax + 4, 978}, {ax + 54, 974}, {ax + 80, 944}, {ax + 60, 896}, 20)));
+    outlined(c, crown, Paint::linear({ax, 890}, dark, {ax, 980}, shade(main, 1.2f)), shade(main, 0.35f), 3);
+    // Wrapped folds across the crown.
+    for (int i = 0; i < 4; ++i) {
+        float y = 912 + i * 16.0f;
+        c.polyline(quadBezier({ax - 62 + i * 5.0f, y - 6}, {ax + 4, y + 22}, {ax + 64 - i * 7.0f, y + 2}, 16), 4, withAlpha(dark, 0.7f));
     }
-    // Pattern: dots, stripes or a golden edge.
+    // Pattern: dots, stripes or plain.
     if (v % 3 == 1) {
         Rng rng(uint32_t(v * 13));
-        for (int i = 0; i < 30; ++i) {
-            float a = rng.uniform(200, 340), r = rng.uniform(0.2f, 0.9f);
-            c.circle(362 + std::cos(rad(a + 180)) * 70 * r, 940 + std::sin(rad(a - 180)) * 70 * r, 3, withAlpha(kWhite, 0.9f));
+        for (int i = 0; i < 24; ++i) {
+            float x = ax + rng.uniform(-52, 52), y = rng.uniform(912, 966);
+            if (std::pow((x - ax) / 64, 2.0f) + std::pow((y - 930) / 46, 2.0f) < 1) c.circle(x, y, 2.6f, withAlpha(kWhite, 0.9f));
         }
     } else if (v % 3 == 2) {
-        for (int i = 0; i < 4; ++i)
-            c.polyline(quadBezier({300.0f + i * 10, 960.0f - i * 20}, {362, 1000.0f - i * 20}, {424.0f - i * 10, 960.0f - i * 20}, 14),
-                       4, withAlpha(shade(turnHue(main, 150), 1.1f), 0.8f));
+        for (int i = 0; i < 3; ++i)
+            c.polyline(quadBezier({ax - 54.0f + i * 8, 930.0f + i * 14}, {ax + 4, 956.0f + i * 12}, {ax + 56.0f - i * 8, 934.0f + i * 14}, 14),
+                       3.5f, withAlpha(shade(turnHue(main, 150), 1.1f), 0.8f));
     }
-    c.polyline(quadBezier({440, 913}, {362, 860}, {284, 913}, 16), 8, kGold);
-    // The fan of cloth at the side and the brooch with its plume.
-    c.fill(Path().poly({{430, 930}, {486, 1000}, {494, 960}, {480, 920}, {444, 900}}), Paint::linear({430, 920}, main, {494, 990}, dark));
-    c.polyline(quadBezier({356, 930}, {330, 990}, {350, 1036}, 14), 6, rgb(0xfff4f0));
-    for (int i = 0; i < 6; ++i) c.circle(346 - i * 1.5f, 960 + i * 12.0f, 4, rgb(0xfff8f4));
-    outlined(c, Path().circle(356, 922, 14), kGold, kGoldDark, 2);
-    c.circle(356, 922, 7, variantColour(v + 4, 0.9f, 0.8f));
-    for (int i = -2; i <= 2; ++i) c.circle(356 + i * 8.0f, 900, 3, rgb(0xfff4e8));
-    c.pop();
+    // The band round the forehead, with a golden edge below.
+    Path band;
+    band.poly(concat(quadBezier({ax - 62, 878}, {ax, 864}, {ax + 62, 878}, 16), quadBezier({ax + 62, 908}, {ax, 896}, {ax - 62, 908}, 16)));
+    outlined(c, band, Paint::linear({ax, 866}, shade(main, 0.8f), {ax, 908}, shade(main, 1.05f)), shade(main, 0.35f), 3);
+    c.polyline(quadBezier({ax - 61, 880}, {ax, 867}, {ax + 61, 880}, 16), 6, kGold);
+    // The fan of cloth at the side, tucked in above the ear.
+    c.fill(Path().poly({{ax + 54, 916}, {ax + 92, 968}, {ax + 102, 944}, {ax + 92, 918}, {ax + 64, 900}}), Paint::linear({ax + 54, 910}, main, {ax + 100, 964}, dark));
+    // The brooch at the front with its plume and a string of pearls.
+    c.polyline(quadBezier({ax - 2, 906}, {ax - 24, 942}, {ax - 10, 980}, 14), 6, rgb(0xfff4f0));
+    for (int i = 0; i < 5; ++i) c.circle(ax - 12 - i * 1.5f, 926 + i * 12.0f, 3.5f, rgb(0xfff8f4));
+    for (int i = -3; i <= 3; ++i) c.circle(ax + i * 9.0f, 884 - std::abs(i) * 1.5f, 3, rgb(0xfff4e8));
+    outlined(c, Path().circle(ax, 902, 13), kGold, kGoldDark, 2);
+    c.circle(ax, 902, 6.5f, variantColour(v + 4, 0.9f, 0.8f));
     badge(c, 470, 880, 14, v, dark);
 }
 
@@ -196,9 +202,10 @@ void groomFull(Canvas& c, const GroomLook& look) {
 namespace {
 
 // The groom's thumbnails: a rounder, warmer card than the shared one.
-void groomCard(Canvas& c, float w, float h, Col accent) {
-    c.roundRect(2, 2, w - 2, h - 2, 18, shade(accent, 0.6f));
-    c.fill(Path().roundRect(6, 6, w - 6, h - 6, 15), Paint::linear({0, 0}, rgb(0xfff8ec), {0, h}, rgb(0xffffff)));
+// `inset` as for the shared card.
+void groomCard(Canvas& c, float w, float h, Col accent, float inset) {
+    c.roundRect(inset + 2, 2, w - inset - 2, h - 2, 18, shade(accent, 0.6f));
+    c.fill(Path().roundRect(inset + 6, 6, w - inset - 6, h - 6, 15), Paint::linear({0, 0}, rgb(0xfff8ec), {0, h}, rgb(0xffffff)));
 }
 
 }  // namespace
@@ -213,15 +220,15 @@ void addGroomPictures() {
         layer(nameOf("MDV_Panel2_UI%d.png", v), 240, 200, 363, 728, [v](Canvas& c) { Badges numbered; groomNeckPiece(c, v); });
         layer(nameOf("MDV_Panel3_UI%d.png", v), 400, 720, 366, 449, [v](Canvas& c) { Badges numbered; groomOutfit(c, v); });
         picture(nameOf("MDV_Panel1_Thumb%d.png", v), 200, 180, [v](Canvas& c) {
-            groomCard(c, 200, 180, variantColour(v));
-            fitted(c, 240, 740, 500, 1044, 14, 10, 186, 170, [&] {
+            groomCard(c, 200, 180, variantColour(v), 15);
+            fitted(c, 236, 748, 496, 1000, 29, 10, 171, 170, [&] {
                 groomFace(c, true);
                 groomTurban(c, v);
             });
         });
         picture(nameOf("MDV_Panel2_Thumb%d.png", v), 200, 180, [v](Canvas& c) {
-            groomCard(c, 200, 180, variantColour(v));
-            fitted(c, 250, 630, 480, 830, 12, 10, 188, 170, [&] {
+            groomCard(c, 200, 180, variantColour(v), 15);
+            fitted(c, 250, 630, 480, 830, 27, 10, 173, 170, [&] {
                 c.fill(Path().rect(kAxis - 19, 760, kAxis + 19, 830), kSkin);
                 c.fill(Path().poly({{kAxis - 22, 798}, {kAxis - 110, 760}, {kAxis - 110, 630}, {kAxis + 110, 630},
                                     {kAxis + 110, 760}, {kAxis + 22, 798}}),
@@ -230,8 +237,8 @@ void addGroomPictures() {
             });
         });
         picture(nameOf("MDV_Panel3_Thumb%d.png", v), 200, 300, [v](Canvas& c) {
-            groomCard(c, 200, 300, variantColour(v));
-            fitted(c, 166, 89, 566, 975, 10, 10, 190, 290, [&] {
+            groomCard(c, 200, 300, variantColour(v), 15);
+            fitted(c, 166, 89, 566, 975, 25, 10, 175, 290, [&] {
                 groomFace(c, false);
                 groomOutfit(c, v);
             });
@@ -240,8 +247,8 @@ void addGroomPictures() {
     const char* names[3] = {"Safa", "Mala", "Sherwani"};
     for (int k = 1; k <= 3; ++k) {
         picture(nameOf("MDV_Panel_item_%d.png", k), 200, 150, [k, names](Canvas& c) {
-            groomCard(c, 200, 150, rgb(0xc0392b));
-            if (k == 1) fitted(c, 240, 740, 500, 1044, 40, 34, 160, 146, [&] { groomFace(c, true); groomTurban(c, 3); });
+            groomCard(c, 200, 150, rgb(0xc0392b), 18);
+            if (k == 1) fitted(c, 236, 748, 496, 1000, 40, 34, 160, 146, [&] { groomFace(c, true); groomTurban(c, 3); });
             if (k == 2) fitted(c, 250, 630, 480, 830, 40, 34, 160, 146, [&] { groomNeckPiece(c, 1); });
             if (k == 3) fitted(c, 166, 89, 566, 809, 40, 34, 160, 146, [&] { groomOutfit(c, 7); });
             label(c, names[k - 1], 100, 20, 20);

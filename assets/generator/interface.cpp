@@ -84,7 +84,12 @@ void addInterfacePictures() {
         board(c, 4, -60, 1020, 242, 46, rgb(0x8e1b3a), rgb(0xf2b632));
         for (int i = 0; i < 12; ++i) marigold(c, 60 + i * 82.0f, 232, 11, i % 2 ? rgb(0xff9800) : rgb(0xffd000));
     });
-    picture("side panel.png", 250, 840, [](Canvas& c) { board(c, 4, 4, 246, 836, 36, rgb(0x00796b), rgb(0xf2b632)); });
+    // The dress-up scenes put it at the left edge and, by its right edge, 10
+    // or 20 points beyond the right edge: the board keeps clear of both ends
+    // so that the right panel ends on the screen and neither covers more of
+    // the character than the cards on it need (they are drawn narrower than
+    // their pictures for the same reason).
+    picture("side panel.png", 250, 840, [](Canvas& c) { board(c, 16, 4, 224, 836, 36, rgb(0x00796b), rgb(0xf2b632)); });
     picture("Makeup_panel.png", 160, 740, [](Canvas& c) { board(c, 4, 4, 156, 736, 30, rgb(0xc2185b), rgb(0xf8d36a)); });
     picture("GP_panel.png", 230, 470, [](Canvas& c) {
         board(c, 4, 4, 226, 466, 30, rgb(0x8d5a2b), rgb(0xf2b632));

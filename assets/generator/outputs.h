@@ -13,7 +13,7 @@ namespace gen {
 // `dir`, embedded-only ones in `workDir`.
 bool writeParticleFiles(const std::string& dir, const std::string& workDir, std::string& error);
 
-// Synthesises every sound into `workDir` as WAV and encodes it with `lame`
+// Synthesises every sound at its loudness into `workDir` as WAV and encodes it with `lame`
 // into `dir` as MP3.
 bool writeSounds(const std::string& dir, const std::string& workDir, const std::string& lame, std::string& error);
 

@@ -190,8 +190,7 @@ void couplePicture(Canvas& c, float x0, float y0, float x1, float y1, bool fire)
         groomFull(c, GroomLook{1, 1, 1, true});
         c.pop();
         c.push();
-        c.translate(fire ? 560 : 420, 90);
-        c.scale(1.05f);
+        c.translate(fire ? 560 : 420, 104);
         BrideLook look;
         look.happy = true;
         look.tikka = 1;
@@ -199,6 +198,49 @@ void couplePicture(Canvas& c, float x0, float y0, float x1, float y1, bool fire)
         brideFull(c, look);
         c.pop();
     });
+}
+
+// Draws a character of the wedding's couple at the one scale of the griha
+// pravesh pictures: its axis (figure coordinates) at the picture's `x`, its
+// soles, `feet`, 8 points above the picture's lower edge.
+template <typename F>
+void atCoupleScale(Canvas& c, float x, float axis, float feet, F draw) {
+    const float scale = 0.62f;
+    c.push();
+    c.translate(x - scale * axis, 8 - scale * feet);
+    c.scale(scale);
+    draw();
+    c.pop();
+}
+
+// The knot that ties the groom's saffron stole to the bride's red veil,
+// hanging between them at the height of their hips. It lies behind the
+// couple (who stand with their sides at about x 337 and 444 in portrait),
+// so each cloth comes out from behind one of them.
+void gathbandhan(Canvas& c) {
+    const P knot{390, 600};
+    auto cloth = [&](P from, P bend, Col col, float width) {
+        const std::vector<P> path = quadBezier(from, bend, knot, 20);
+        c.polyline(path, width + 4, shade(col, 0.6f));
+        c.polyline(path, width, col);
+        c.polyline(path, 3, withAlpha(kGold, 0.9f));
+    };
+    const Col saffron = rgb(0xff8f00), red = rgb(0xd81b3a);
+    cloth({300, 700}, {360, 684}, saffron, 18);
+    cloth({480, 676}, {420, 668}, red, 18);
+    // Two short tails below the knot, flaring, with golden fringes.
+    for (float side : {-1.0f, 1.0f}) {
+        const Col col = side < 0 ? saffron : red;
+        const P end{knot.x + side * 16, knot.y - 52};
+        Path tail;
+        tail.poly({{knot.x - 6 + side * 2, knot.y - 4}, {knot.x + 6 + side * 2, knot.y - 4}, {end.x + 11, end.y}, {end.x - 11, end.y}});
+        outlined(c, tail, Paint::linear({0, end.y}, shade(col, 0.8f), {0, knot.y}, col), shade(col, 0.6f), 2);
+        c.line({end.x - 11, end.y + 5}, {end.x + 11, end.y + 5}, 4, kGold);
+        for (int i = 0; i < 5; ++i) c.line({end.x - 9 + i * 4.5f, end.y}, {end.x - 9 + i * 4.5f, end.y - 8}, 1.6f, kGoldDark);
+    }
+    outlined(c, Path().ellipse(knot.x, knot.y, 15, 12), Paint::radial({knot.x - 4, knot.y + 4}, 16, shade(saffron, 1.2f), red),
+             shade(red, 0.5f), 2);
+    c.polyline(arc(knot.x, knot.y, 9, 7, 200, 340, 10), 2.5f, withAlpha(kGold, 0.9f));
 }
 
 void popup(Canvas& c, const char* title, bool fire) {
@@ -406,9 +448,14 @@ void addRitualPictures() {
     picture("GV3_UseItem2.png", 150, 60, [](Canvas& c) { seeds(c, 75, 30, 130); });
     picture("GV3_UseItem3.png", 150, 70, [](Canvas& c) { coins(c, 75, 30); });
     picture("GV3_UseItem4.png", 120, 90, [](Canvas& c) { sprouts(c, 60, 40); });
+    // The soil lies in a bowl whose pictures the scene sets around this one
+    // (the bowl's front hides the lower part); its name is on a small sign
+    // planted in the heap.
     picture("GV3_PanelItem1.png", 160, 110, [](Canvas& c) {
         soil(c, 80, 62, 130, 50);
-        label(c, "Soil", 80, 100, 16);
+        c.line({104, 70}, {104, 90}, 4, rgb(0x6d4c41));
+        outlined(c, Path().roundRect(70, 86, 138, 108, 6), rgb(0xfff3e0), rgb(0x6d4c41), 2);
+        c.text("Soil", 104, 97, 16, rgb(0x4e342e), Align::Centre, true);
     });
     icon("GV3_PanelItem2.png", "Seeds", 10, -20, 140, 80, rgb(0x6d4c41), [](Canvas& c) { seeds(c, 75, 30, 130); });
     icon("GV3_PanelItem3.png", "Coins", 0, -10, 150, 80, rgb(0x6d4c41), [](Canvas& c) { coins(c, 75, 30); });
@@ -446,17 +493,7 @@ void addRitualPictures() {
         for (int i = 0; i < 5; ++i) rangoli(c, 128 + i * 192.0f, 120, 56, {rgb(0xffffff, 0.6f), rgb(0xffeb3b, 0.7f), rgb(0xe91e63, 0.6f)}, 8);
     });
     picture("WV_Use_1_Item_1.png", 150, 190, [](Canvas& c) { garland(c, 75, 95, 140, 170, rgb(0xe53935)); });
-    layer("WV_Use_2_Item_1.png", 340, 300, 388, 585, [](Canvas& c) {
-        Col sash = rgb(0xff7043);
-        c.polyline(quadBezier({236, 720}, {300, 560}, {388, 580}, 24), 26, shade(sash, 0.7f));
-        c.polyline(quadBezier({236, 720}, {300, 560}, {388, 580}, 24), 20, sash);
-        c.polyline(quadBezier({540, 720}, {470, 560}, {388, 580}, 24), 26, shade(sash, 0.7f));
-        c.polyline(quadBezier({540, 720}, {470, 560}, {388, 580}, 24), 20, rgb(0xffd54f));
-        outlined(c, Path().circle(388, 578, 22), rgb(0xd84315), rgb(0x6a1010), 3);
-        c.polyline({{380, 560}, {360, 470}}, 16, sash);
-        c.polyline({{396, 560}, {418, 466}}, 16, rgb(0xffd54f));
-        for (float x : {360.0f, 418.0f}) c.circle(x, 462, 10, kGold);
-    });
+    layer("WV_Use_2_Item_1.png", 340, 300, 388, 585, [](Canvas& c) { gathbandhan(c); });
     picture("WV_Use_3_Item_1.png", 628, 560, [](Canvas& c) { popup(c, "Saat Phere", true); });
     picture("WV_Use_4_Item_1.png", 50, 60, [](Canvas& c) {
         glow(c, 25, 30, 24, rgb(0xff1744, 0.5f));
@@ -511,12 +548,13 @@ void addRitualPictures() {
 
     setGroup("grihapravesh");
     picture("GP_bg.png", 1024, 1024, [](Canvas& c) { houseFront(c, 1024, 1024); });
+    // The couple at one scale, both standing on the picture's lower edge.
     picture("WV_Boy_1.png", 280, 620, [](Canvas& c) {
-        fitted(c, 166, 89, 566, 1044, 8, 6, 272, 614, [&] { groomFull(c, GroomLook{1, 1, 1}); });
+        atCoupleScale(c, 140, 356, 100, [&] { groomFull(c, GroomLook{1, 1, 1}); });
     });
     for (int f = 1; f <= 2; ++f) {
         picture(nameOf("WV_Girl_%d.png", f), 260, 600, [f](Canvas& c) {
-            fitted(c, 166, 52, 646, 890, 6, 6, 254, 594, [&] {
+            atCoupleScale(c, 130, 358, 56, [&] {
                 BrideLook look;
                 look.dress = 1;
                 look.tikka = 1;

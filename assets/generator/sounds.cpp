@@ -1,12 +1,16 @@
 // Sounds: synthesised from sines, plucked strings and filtered noise with a
-// fixed-seed generator, written as 16-bit mono WAV and encoded to MP3 by
-// lame with fixed options (no tags), so every build gives the same bytes.
+// fixed-seed generator, brought to their loudness (EBU R128, below), written
+// as 16-bit mono WAV and encoded to MP3 by lame with fixed options (no
+// tags), so every build gives the same bytes.
+#include <ebur128.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <array>
 #include <functional>
 #include <string>
@@ -118,11 +122,83 @@ void noise(Buffer& b, double start, double length, double amp, Rng& rng, const s
     }
 }
 
-void normalise(Buffer& b, double peak) {
-    float m = 0;
-    for (float v : b) m = std::max(m, std::fabs(v));
-    if (m <= 0) return;
-    for (float& v : b) v = float(v * peak / m);
+// --- loudness ------------------------------------------------------------------------------
+// Every effect is set to one loudness measured over its loudest 400 ms (the
+// momentary loudness of EBU R128: most effects are shorter than the
+// integration window, which then holds the whole effect and silence), the
+// music to its integrated loudness 9 LU under that, so the music sits under
+// every effect and no effect stands out. The figures hold for the sound
+// the game plays: the encoded file is decoded and measured again, and the
+// source is set anew until the decoded sound meets them (the encoder at
+// these rates lowers the level by about 0.4 dB and lets peaks overshoot).
+// A true-peak meter that oversamples four times may read a peak up to
+// 0.7 dB low, so the played true peak is held at -1 dBTP.
+constexpr double kEffectsLoudness = -16.0;               // LUFS, loudest 400 ms
+constexpr double kMusicLoudness = kEffectsLoudness - 9;  // LUFS, integrated
+constexpr double kPlayedPeakCeiling = -1.0;              // dBTP, decoded
+constexpr double kLoudnessTolerance = 0.05;              // LU, decoded against the target
+
+struct Loudness {
+    double loudest400ms = -HUGE_VAL, integrated = -HUGE_VAL, truePeak = -HUGE_VAL;  // LUFS, LUFS, dBTP
+};
+
+Loudness measure(const Buffer& b) {
+    Loudness out;
+    ebur128_state* meter = ebur128_init(1, kRate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+    if (!meter) return out;
+    // In 10 ms steps, with 400 ms of silence after the end so that every
+    // window that holds part of the sound is read.
+    Buffer padded = b;
+    padded.resize(b.size() + size_t(0.4 * kRate), 0.0f);
+    const size_t step = kRate / 100;
+    for (size_t at = 0; at < padded.size(); at += step) {
+        ebur128_add_frames_float(meter, padded.data() + at, std::min(step, padded.size() - at));
+        double momentary = -HUGE_VAL;
+        if (ebur128_loudness_momentary(meter, &momentary) == EBUR128_SUCCESS)
+            out.loudest400ms = std::max(out.loudest400ms, momentary);
+    }
+    ebur128_loudness_global(meter, &out.integrated);
+    double peak = 0;
+    if (ebur128_true_peak(meter, 0, &peak) == EBUR128_SUCCESS && peak > 0) out.truePeak = 20 * std::log10(peak);
+    ebur128_destroy(&meter);
+    return out;
+}
+
+void gain(Buffer& b, double db) {
+    const float factor = float(std::pow(10.0, db / 20));
+    for (float& v : b) v *= factor;
+}
+
+// A look-ahead peak limiter: wherever a sample would pass `ceiling` the
+// gain is lowered to keep it there, falling smoothly over about 2 ms before
+// the peak and recovering over about 40 ms after it.
+void limit(Buffer& b, double ceiling) {
+    std::vector<double> g(b.size(), 1.0);
+    for (size_t i = 0; i < b.size(); ++i)
+        if (std::fabs(b[i]) > ceiling) g[i] = ceiling / std::fabs(b[i]);
+    const double release = 1 - std::exp(-1.0 / (0.04 * kRate)), attack = 1 - std::exp(-1.0 / (0.002 * kRate));
+    for (size_t i = 1; i < g.size(); ++i) g[i] = std::min(g[i], g[i - 1] + (1 - g[i - 1]) * release);
+    for (size_t i = g.size(); i-- > 1;) g[i - 1] = std::min(g[i - 1], g[i] + (1 - g[i]) * attack);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = float(b[i] * g[i]);
+}
+
+double loudnessOf(const Loudness& l, bool integrated) { return integrated ? l.integrated : l.loudest400ms; }
+
+// Brings a sound to `target` (its loudest 400 ms, or its integrated
+// loudness for the music) with its true peak at most `ceiling`: where the
+// gain would lift a peak over it, the limiter holds that peak down and the
+// next pass makes up the loudness it took.
+bool setLoudness(Buffer& b, double target, bool integrated, double ceiling) {
+    for (int pass = 0; pass < 40; ++pass) {
+        const Loudness level = measure(b);
+        const double now = loudnessOf(level, integrated);
+        if (!std::isfinite(now)) return false;
+        gain(b, target - now);
+        if (level.truePeak + target - now <= ceiling && measure(b).truePeak <= ceiling) return true;
+        // Samples a little under the ceiling, since true peaks fall between them.
+        limit(b, std::pow(10.0, (ceiling - 0.5) / 20));
+    }
+    return false;
 }
 
 // Folds the part past `loopLength` back onto the start, so the loop joins
@@ -166,17 +242,52 @@ bool writeWav(const Buffer& b, const std::string& path) {
     return ok;
 }
 
-bool encode(const std::string& lame, const std::string& wav, const std::string& mp3, int kbps) {
-    std::string rate = std::to_string(kbps);
-    std::vector<std::string> args = {lame, "--quiet", "--noreplaygain", "-m", "m", "-q", "2", "-b", rate, "--cbr", wav, mp3};
+bool run(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, lame.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool encode(const std::string& lame, const std::string& wav, const std::string& mp3, int kbps) {
+    return run({lame, "--quiet", "--noreplaygain", "-m", "m", "-q", "2", "-b", std::to_string(kbps), "--cbr", wav, mp3});
+}
+
+// The encoded sound as a player hears it, decoded by lame's own decoder.
+bool decode(const std::string& lame, const std::string& mp3, const std::string& wav) {
+    return run({lame, "--quiet", "--decode", mp3, wav});
+}
+
+// The samples of a 16-bit mono PCM WAV file.
+bool readWav(const std::string& path, Buffer& b) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+    auto u32 = [&](size_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24; };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) return false;
+    bool mono16 = false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = u32(at + 4);
+        const size_t body = at + 8, end = std::min(bytes.size(), body + size);
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && size >= 16)
+            mono16 = bytes[body] == 1 && bytes[body + 2] == 1 && bytes[body + 14] == 16;
+        if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+            if (!mono16) return false;
+            b.clear();
+            for (size_t i = body; i + 1 < end; i += 2) b.push_back(float(int16_t(uint16_t(bytes[i] | bytes[i + 1] << 8))) / 32768.0f);
+            return true;
+        }
+        at = body + size + (size & 1);
+    }
+    return false;
 }
 
 // --- the sounds ----------------------------------------------------------------------------
@@ -214,14 +325,12 @@ Buffer music() {
         noise(b, t + eighth, 0.03, 0.05, rng, [](double tt) { return std::exp(-tt / 0.008); }, [](double) { return 3000.0; }, 1.5);
     }
     foldLoop(b, loop);
-    normalise(b, 0.7);
     return b;
 }
 
 Buffer sparkle(const std::vector<int>& notes, double step) {
     Buffer b = make(step * notes.size() + 1.0);
     for (size_t i = 0; i < notes.size(); ++i) bellNote(b, i * step, midi(notes[i]), 0.5, 0.35);
-    normalise(b, 0.8);
     fadeEdges(b, 0.001, 0.05);
     return b;
 }
@@ -244,7 +353,6 @@ std::vector<Sound> sounds() {
                  phase += kTau * (600 + 2600 * t) / kRate;
                  b[i] = float(std::exp(-t / 0.04) * std::sin(phase));
              }
-             normalise(b, 0.8);
              fadeEdges(b, 0.001, 0.02);
              return b;
          }},
@@ -254,7 +362,6 @@ std::vector<Sound> sounds() {
              Rng rng(2);
              tone(b, 0, 0.12, 1500, 0.6, 0.0005, {{1, 1, 0.015}, {0.5, 0.8, 0.03}});
              noise(b, 0, 0.01, 0.4, rng, [](double t) { return std::exp(-t / 0.002); }, [](double) { return 4000.0; }, 1);
-             normalise(b, 0.8);
              fadeEdges(b, 0.0005, 0.02);
              return b;
          }},
@@ -271,7 +378,6 @@ std::vector<Sound> sounds() {
                  bellNote(b, rng.uniform(0, 1.2f), midi(note), rng.uniform(0.2f, 0.45f), 0.3);
              }
              noise(b, 0, 1.6, 0.15, rng, [](double t) { return std::sin(3.14159 * t / 1.6); }, [](double t) { return 4000 + 3000 * t; }, 2);
-             normalise(b, 0.8);
              fadeEdges(b, 0.005, 0.2);
              return b;
          }},
@@ -284,7 +390,6 @@ std::vector<Sound> sounds() {
                  tone(b, start, len, midi(notes[i]), 0.4, 0.01, {{1, 1, 0.8}, {2, 0.5, 0.5}, {3, 0.3, 0.3}, {4, 0.15, 0.2}});
              }
              for (int i = 0; i < 6; ++i) bellNote(b, 0.45 + i * 0.07, midi(91 + (i % 3) * 5), 0.25, 0.3);
-             normalise(b, 0.8);
              fadeEdges(b, 0.002, 0.2);
              return b;
          }},
@@ -295,7 +400,6 @@ std::vector<Sound> sounds() {
              noise(b, 0, 0.4, 0.6, rng, [](double t) { return std::sin(3.14159 * t / 0.4); }, [](double t) { return 400 + 6000 * t; }, 1.2);
              bellNote(b, 0.22, midi(84), 0.5, 0.3);
              bellNote(b, 0.3, midi(91), 0.35, 0.3);
-             normalise(b, 0.8);
              fadeEdges(b, 0.002, 0.1);
              return b;
          }},
@@ -307,7 +411,6 @@ std::vector<Sound> sounds() {
                  noise(b, t0, 0.06, 0.9, rng, [](double t) { return std::exp(-t / 0.012); }, [](double) { return 3200.0; }, 1.2);
                  tone(b, t0, 0.08, 180, 0.4, 0.0005, {{1, 1, 0.02}});
              }
-             normalise(b, 0.8);
              fadeEdges(b, 0.0005, 0.05);
              return b;
          }},
@@ -327,7 +430,6 @@ std::vector<Sound> sounds() {
                  }
              }
              foldLoop(b, 2.0);
-             normalise(b, 0.7);
              return b;
          }},
         {"color paint.mp3", 96,
@@ -338,7 +440,6 @@ std::vector<Sound> sounds() {
              for (int i = 0; i < 8; ++i)
                  noise(b, i * 0.25 + rng.uniform(0, 0.05f), 0.1, 0.5, rng, [](double t) { return std::sin(3.14159 * t / 0.1); }, [](double) { return 320.0; }, 3);
              foldLoop(b, 2.0);
-             normalise(b, 0.7);
              return b;
          }},
         {"flour pour.mp3", 96,
@@ -351,7 +452,6 @@ std::vector<Sound> sounds() {
                  float v = rng.uniform(-0.6f, 0.6f);
                  for (int k = 0; k < 30 && at + k < b.size(); ++k) b[at + k] += float(v * std::exp(-k / 6.0));
              }
-             normalise(b, 0.7);
              fadeEdges(b, 0.01, 0.1);
              return b;
          }},
@@ -360,7 +460,6 @@ std::vector<Sound> sounds() {
              Buffer b = make(0.7);
              Rng rng(10);
              noise(b, 0, 0.7, 1, rng, [](double t) { return std::sin(3.14159 * t / 0.7) * (0.5 + 0.5 * std::sin(kTau * 9 * t)); }, [](double) { return 900.0; }, 1.5);
-             normalise(b, 0.7);
              fadeEdges(b, 0.005, 0.05);
              return b;
          }},
@@ -369,7 +468,6 @@ std::vector<Sound> sounds() {
              Buffer b = make(0.8);
              Rng rng(11);
              noise(b, 0, 0.8, 1, rng, [](double t) { return std::sin(3.14159 * t / 0.8); }, [](double t) { return 3000 - 3000 * t; }, 0.9, true);
-             normalise(b, 0.7);
              fadeEdges(b, 0.005, 0.05);
              return b;
          }},
@@ -379,7 +477,6 @@ std::vector<Sound> sounds() {
              Rng rng(12);
              for (double t0 : {0.0, 0.25, 0.5})
                  noise(b, t0, 0.22, 1, rng, [](double t) { return std::sin(3.14159 * t / 0.22); }, [](double) { return 600.0; }, 1.0);
-             normalise(b, 0.7);
              fadeEdges(b, 0.005, 0.03);
              return b;
          }},
@@ -389,17 +486,52 @@ std::vector<Sound> sounds() {
 }  // namespace
 
 bool writeSounds(const std::string& dir, const std::string& workDir, const std::string& lame, std::string& error) {
+    // The levels of the decoded files, for reviewers.
+    std::string report = "sound\tloudest 400 ms (LUFS)\tintegrated (LUFS)\ttrue peak (dBTP)\n";
     for (const Sound& s : sounds()) {
-        std::string base(s.file);
-        std::string wav = workDir + "/" + base.substr(0, base.size() - 4) + ".wav";
-        if (!writeWav(s.make(), wav)) {
-            error = "cannot write " + wav;
+        const std::string base(s.file), stem = workDir + "/" + base.substr(0, base.size() - 4);
+        const std::string wav = stem + ".wav", decoded = stem + ".decoded.wav", mp3 = dir + "/" + base;
+        const bool isMusic = base == "music.mp3";
+        const double target = isMusic ? kMusicLoudness : kEffectsLoudness;
+        const Buffer made = s.make();
+        // The source's target and peak ceiling move by what the encoding
+        // changed, until the decoded sound meets the figures.
+        double aim = target, ceiling = kPlayedPeakCeiling - 0.5;
+        Loudness played;
+        bool met = false;
+        for (int round = 0; round < 8 && !met; ++round) {
+            Buffer b = made;
+            if (!setLoudness(b, aim, isMusic, ceiling)) {
+                error = "cannot bring " + base + " to its loudness under the peak ceiling";
+                return false;
+            }
+            if (!writeWav(b, wav)) {
+                error = "cannot write " + wav;
+                return false;
+            }
+            Buffer heard;
+            if (!encode(lame, wav, mp3, s.kbps) || !decode(lame, mp3, decoded) || !readWav(decoded, heard)) {
+                error = "lame could not encode and decode " + wav + " (is the package 'lame' installed?)";
+                return false;
+            }
+            played = measure(heard);
+            const double off = target - loudnessOf(played, isMusic);
+            met = std::fabs(off) <= kLoudnessTolerance && played.truePeak <= kPlayedPeakCeiling;
+            aim += off;
+            if (played.truePeak > kPlayedPeakCeiling) ceiling -= played.truePeak - kPlayedPeakCeiling + 0.1;
+        }
+        if (!met) {
+            error = "the encoded " + base + " misses its loudness or peak ceiling";
             return false;
         }
-        if (!encode(lame, wav, dir + "/" + base, s.kbps)) {
-            error = "lame could not encode " + wav + " (is the package 'lame' installed?)";
-            return false;
-        }
+        char line[160];
+        std::snprintf(line, sizeof line, "%s\t%.2f\t%.2f\t%.2f\n", s.file, played.loudest400ms, played.integrated, played.truePeak);
+        report += line;
+    }
+    std::FILE* f = std::fopen((workDir + "/loudness.txt").c_str(), "wb");
+    if (f) {
+        std::fputs(report.c_str(), f);
+        std::fclose(f);
     }
     return true;
 }

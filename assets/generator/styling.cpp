@@ -11,7 +11,7 @@ namespace gen {
 
 namespace {
 
-const Col kSkin = rgb(0xecb48c);
+const Col kSkin = kBrideSkin;
 
 // The miniature of one makeup category's item `v`, drawn to fill the box.
 void makeupMiniature(Canvas& c, int tool, int v, float bx0, float by0, float bx1, float by1) {
@@ -30,8 +30,12 @@ void makeupMiniature(Canvas& c, int tool, int v, float bx0, float by0, float bx1
             break;
         case 3: fitted(c, 345, 690, 455, 925, bx0, by0, bx1, by1, [&] { brideTikka(c, v); }); break;
         case 4:
-            fitted(c, 385, 440, 590, 700, bx0, by0, bx1, by1, [&] {
-                c.ellipse(430, 540, 50, 60, kSkin);
+            fitted(c, 360, 440, 590, 700, bx0, by0, bx1, by1, [&] {
+                // The tip of the nose, where the ring hangs.
+                c.ellipse(420, 540, 70, 86, kSkin);
+                c.polyline(quadBezier({380, 536}, {400, 522}, {420, 536}, 10), 5, rgb(0xb07a58));
+                c.circle(388, 532, 5, rgb(0x9a6446));
+                c.circle(413, 532, 5, rgb(0x9a6446));
                 brideNoseRing(c, v);
             });
             break;
@@ -209,7 +213,7 @@ void addStylingPictures() {
     picture("makeup bg.png", 1024, 1024, makeupBackground);
     for (int t = 1; t <= 11; ++t) {
         picture(nameOf("MV_panel_tools_%d.png", t), 200, 150, [t](Canvas& c) {
-            card(c, 200, 150, rgb(0xc2185b));
+            card(c, 200, 150, rgb(0xc2185b), 14);
             makeupMiniature(c, t, 1, 40, 40, 160, 142);
             label(c, kToolNames[t - 1], 100, 22, 20);
         });
@@ -226,14 +230,14 @@ void addStylingPictures() {
     setGroup("dressup");
     picture("DV_Bg.png", 1024, 1024, dressBackground);
     picture("DV_Panel_item_2.png", 200, 150, [](Canvas& c) {
-        card(c, 200, 150, rgb(0xc2185b));
+        card(c, 200, 150, rgb(0xc2185b), 14);
         fitted(c, 166, 52, 646, 772, 40, 36, 160, 144, [&] { brideDress(c, 1); });
         label(c, "Dress", 100, 22, 20);
     });
     for (int i = 1; i <= 10; ++i)
         picture(nameOf("DV_panelItem_2_%d.png", i), 200, 260, [i](Canvas& c) {
-            card(c, 200, 260, variantColour(i));
-            fitted(c, 166, 52, 646, 772, 10, 10, 190, 250, [&] { brideDress(c, i); });
+            card(c, 200, 260, variantColour(i), 15);
+            fitted(c, 166, 52, 646, 772, 25, 10, 175, 250, [&] { brideDress(c, i); });
         });
 
     setGroup("groom");
