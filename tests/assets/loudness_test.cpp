@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_manifest.h"
+#include "screens/asset_manifest.h"
 
 namespace {
 
