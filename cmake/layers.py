@@ -18,8 +18,13 @@ import sys
 import tempfile
 
 # Floors, lowest first. Folders on one floor must not include each other.
+# Inside the engine, the director and the application (engine/app/) stand
+# above the engine's parts, which reach the clock and the redraw mark through
+# their node context, and the front ends (engine/platform/) above them all.
 FLOORS = [
     ["engine"],
+    ["engine/app"],
+    ["engine/platform"],
     ["bridge"],
     ["app"],
     ["styling"],
@@ -113,7 +118,7 @@ def readme_faults(root):
         start = lines.index("## Layout")
     except ValueError:
         return ["README.md has no '## Layout' section"]
-    floors = floor_of()
+    floors = {f: level for f, level in floor_of().items() if not f.startswith("engine/")}
     named = []
     for line in lines[start + 1:]:
         if line.startswith("## "):
@@ -145,7 +150,7 @@ def selftest():
         rows = "".join(f"| `{folder}/` | x |\n" for folder in folders)
         return "## Layout\n\n| folder | what |\n|---|---|\n" + rows + "\n## Next\n"
 
-    in_order = [folder for folders in FLOORS for folder in folders]
+    in_order = [folder for folders in FLOORS for folder in folders if not folder.startswith("engine/")]
     layout = layout_of(in_order)
     cases = [
         ("an upward include", {"engine/core/a.h": '#include "app/b.h"\n', "app/b.h": ""},
@@ -154,6 +159,9 @@ def selftest():
          "sideways from ceremony/ to rituals/"),
         ("a transport above the bridge", {"bridge/e.cpp": '#include "bridge/jni/f.h"\n', "bridge/jni/f.h": ""},
          "up from bridge/ to bridge/jni/"),
+        ("a node reaching for the director",
+         {"engine/scene/n.cpp": '#include "engine/app/director.h"\n', "engine/app/director.h": ""},
+         "up from engine/ to engine/app/"),
         ("two folders including each other",
          {"app/g.cpp": '#include "screens/h.h"\n', "screens/h.h": '#include "app/g.h"\n', "app/g.h": ""},
          "app/ and screens/ include each other"),
