@@ -2,7 +2,6 @@
 // fixed-seed generator, brought to their loudness (EBU R128, below), written
 // as 16-bit mono WAV and encoded to MP3 by lame with fixed options (no
 // tags), so every build gives the same bytes.
-#include <ebur128.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "art.h"
+#include "loudness_meter.h"
 #include "outputs.h"
 
 extern char** environ;
@@ -138,31 +138,7 @@ constexpr double kMusicLoudness = kEffectsLoudness - 9;  // LUFS, integrated
 constexpr double kPlayedPeakCeiling = -1.0;              // dBTP, decoded
 constexpr double kLoudnessTolerance = 0.05;              // LU, decoded against the target
 
-struct Loudness {
-    double loudest400ms = -HUGE_VAL, integrated = -HUGE_VAL, truePeak = -HUGE_VAL;  // LUFS, LUFS, dBTP
-};
-
-Loudness measure(const Buffer& b) {
-    Loudness out;
-    ebur128_state* meter = ebur128_init(1, kRate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
-    if (!meter) return out;
-    // In 10 ms steps, with 400 ms of silence after the end so that every
-    // window that holds part of the sound is read.
-    Buffer padded = b;
-    padded.resize(b.size() + size_t(0.4 * kRate), 0.0f);
-    const size_t step = kRate / 100;
-    for (size_t at = 0; at < padded.size(); at += step) {
-        ebur128_add_frames_float(meter, padded.data() + at, std::min(step, padded.size() - at));
-        double momentary = -HUGE_VAL;
-        if (ebur128_loudness_momentary(meter, &momentary) == EBUR128_SUCCESS)
-            out.loudest400ms = std::max(out.loudest400ms, momentary);
-    }
-    ebur128_loudness_global(meter, &out.integrated);
-    double peak = 0;
-    if (ebur128_true_peak(meter, 0, &peak) == EBUR128_SUCCESS && peak > 0) out.truePeak = 20 * std::log10(peak);
-    ebur128_destroy(&meter);
-    return out;
-}
+Loudness measure(const Buffer& b) { return MeasureLoudness(b, kRate); }
 
 void gain(Buffer& b, double db) {
     const float factor = float(std::pow(10.0, db / 20));

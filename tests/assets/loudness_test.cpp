@@ -6,7 +6,6 @@
 // 10 LU under that level, and no true peak reaches 0 dBFS.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/generator/loudness_meter.h"
 #include "screens/asset_manifest.h"
 
 namespace {
@@ -28,34 +28,9 @@ constexpr double kEffectsLevel = -16.0;
 // keeps the true peak itself under 0 dBFS.
 constexpr double kTruePeakLimit = -0.7;
 
-struct Figures {
-    double loudest400ms = -HUGE_VAL;  // LUFS
-    double integrated = -HUGE_VAL;    // LUFS
-    double truePeak = -HUGE_VAL;      // dBTP
-};
+using Figures = gen::Loudness;
 
-// Mono samples at 44.1 kHz. The momentary loudness is read every 10 ms; its
-// window starts in the meter's silence and runs 400 ms past the end, so a
-// sound shorter than the window is read whole, over 400 ms.
-Figures measure(const std::vector<float>& samples) {
-    Figures out;
-    ebur128_state* meter = ebur128_init(1, kRate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
-    if (!meter) return out;
-    std::vector<float> padded = samples;
-    padded.resize(samples.size() + kRate * 4 / 10, 0.0f);
-    const size_t step = kRate / 100;
-    for (size_t at = 0; at < padded.size(); at += step) {
-        ebur128_add_frames_float(meter, padded.data() + at, std::min(step, padded.size() - at));
-        double momentary = -HUGE_VAL;
-        if (ebur128_loudness_momentary(meter, &momentary) == EBUR128_SUCCESS)
-            out.loudest400ms = std::max(out.loudest400ms, momentary);
-    }
-    ebur128_loudness_global(meter, &out.integrated);
-    double peak = 0;
-    if (ebur128_true_peak(meter, 0, &peak) == EBUR128_SUCCESS && peak > 0) out.truePeak = 20 * std::log10(peak);
-    ebur128_destroy(&meter);
-    return out;
-}
+Figures measure(const std::vector<float>& samples) { return gen::MeasureLoudness(samples, kRate); }
 
 std::vector<float> sine(double seconds, double amplitude, double frequency = 1000) {
     std::vector<float> out(size_t(seconds * kRate));
