@@ -30,7 +30,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kGuideSettle = 3.0;
 // Pages of the level screen, one activity each.
 constexpr int kLevelPages = ActivityCount();
-constexpr std::string_view kLevelScreen = FindPlaceAtLevel(kLevelScreenLevel)->scene;
+constexpr std::string_view kLevelScreen = kPlaces[PlaceIndexAtLevel(kLevelScreenLevel)].scene;
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;

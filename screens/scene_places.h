@@ -306,16 +306,27 @@ inline constexpr std::size_t kPlaceCount = std::size(kPlaces);
 constexpr bool IsActivityLevel(int level) { return level >= 1 && level < kLevelScreenLevel; }
 
 // The place of that scene name or level number; null for none.
+// The index in kPlaces of a scene name or a level number; kPlaceCount for
+// none. (The compile-time checks below work on indices: a sanitizer build
+// cannot compare pointers at compile time.)
+constexpr std::size_t PlaceIndex(std::string_view scene) {
+    for (std::size_t i = 0; i < kPlaceCount; ++i)
+        if (scene == kPlaces[i].scene) return i;
+    return kPlaceCount;
+}
+constexpr std::size_t PlaceIndexAtLevel(int level) {
+    if (level == kNoLevel) return kPlaceCount;
+    for (std::size_t i = 0; i < kPlaceCount; ++i)
+        if (kPlaces[i].level == level) return i;
+    return kPlaceCount;
+}
 constexpr const PlaceFacts* FindPlace(std::string_view scene) {
-    for (const PlaceFacts& place : kPlaces)
-        if (scene == place.scene) return &place;
-    return nullptr;
+    const std::size_t i = PlaceIndex(scene);
+    return i < kPlaceCount ? &kPlaces[i] : nullptr;
 }
 constexpr const PlaceFacts* FindPlaceAtLevel(int level) {
-    if (level == kNoLevel) return nullptr;
-    for (const PlaceFacts& place : kPlaces)
-        if (place.level == level) return &place;
-    return nullptr;
+    const std::size_t i = PlaceIndexAtLevel(level);
+    return i < kPlaceCount ? &kPlaces[i] : nullptr;
 }
 
 // Activities are numbered 1 to ActivityCount() (checked below).
@@ -330,10 +341,15 @@ constexpr int RangeLast(const FileRange& range) { return range.last == kEveryAct
 
 // The first place with a level at or after the next place of `place`: where
 // its next button leads through a loading screen, past the stages between.
-constexpr const PlaceFacts* NextLevelledPlace(const PlaceFacts& place) {
-    const PlaceFacts* at = FindPlace(place.next);
-    for (std::size_t steps = 0; at && at->level == kNoLevel && steps < kPlaceCount; ++steps) at = FindPlace(at->next);
-    return at && at->level != kNoLevel ? at : nullptr;
+constexpr std::size_t NextLevelledIndex(std::size_t place) {
+    std::size_t at = PlaceIndex(kPlaces[place].next);
+    for (std::size_t steps = 0; at < kPlaceCount && kPlaces[at].level == kNoLevel && steps < kPlaceCount; ++steps)
+        at = PlaceIndex(kPlaces[at].next);
+    return at < kPlaceCount && kPlaces[at].level != kNoLevel ? at : kPlaceCount;
+}
+inline const PlaceFacts* NextLevelledPlace(const PlaceFacts& place) {
+    const std::size_t at = NextLevelledIndex(std::size_t(&place - kPlaces));
+    return at < kPlaceCount ? &kPlaces[at] : nullptr;
 }
 
 // --- the checks that hold the chain together -------------------------------------
@@ -342,7 +358,7 @@ namespace scene_places_checks {
 
 constexpr bool NamesAreUniqueAndNextPlacesExist() {
     for (std::size_t i = 0; i < kPlaceCount; ++i) {
-        if (!FindPlace(kPlaces[i].next)) return false;
+        if (PlaceIndex(kPlaces[i].next) == kPlaceCount) return false;
         for (std::size_t j = i + 1; j < kPlaceCount; ++j)
             if (std::string_view(kPlaces[i].scene) == kPlaces[j].scene ||
                 std::string_view(kPlaces[i].gallery) == kPlaces[j].gallery)
@@ -376,14 +392,14 @@ constexpr bool LevelsAreTheTitleTheLevelScreenAndOneToN() {
 // activity (through its stages) to the one numbered after it and the last
 // one back to the level screen.
 constexpr bool TheChainRunsThroughTheActivitiesInOrder() {
-    const PlaceFacts& title = *FindPlaceAtLevel(kTitleLevel);
-    const PlaceFacts& levelScreen = *FindPlaceAtLevel(kLevelScreenLevel);
+    const PlaceFacts& title = kPlaces[PlaceIndexAtLevel(kTitleLevel)];
+    const PlaceFacts& levelScreen = kPlaces[PlaceIndexAtLevel(kLevelScreenLevel)];
     if (std::string_view(title.next) != levelScreen.scene) return false;
-    if (std::string_view(levelScreen.next) != FindPlaceAtLevel(1)->scene) return false;
+    if (std::string_view(levelScreen.next) != kPlaces[PlaceIndexAtLevel(1)].scene) return false;
     for (int level = 1; level <= ActivityCount(); ++level) {
-        const PlaceFacts* next = NextLevelledPlace(*FindPlaceAtLevel(level));
+        const std::size_t next = NextLevelledIndex(PlaceIndexAtLevel(level));
         const int expected = level == ActivityCount() ? kLevelScreenLevel : level + 1;
-        if (!next || next->level != expected) return false;
+        if (next == kPlaceCount || kPlaces[next].level != expected) return false;
     }
     return true;
 }
@@ -392,12 +408,12 @@ constexpr bool TheChainRunsThroughTheActivitiesInOrder() {
 // without the activity that leads to it.
 constexpr bool EveryPlaceIsReachedFromTheTitle() {
     std::size_t reached = 0;
-    const PlaceFacts* at = FindPlaceAtLevel(kTitleLevel);
+    std::size_t at = PlaceIndexAtLevel(kTitleLevel);
     bool seen[kPlaceCount] = {};
-    while (at && !seen[at - kPlaces]) {
-        seen[at - kPlaces] = true;
+    while (at < kPlaceCount && !seen[at]) {
+        seen[at] = true;
         ++reached;
-        at = FindPlace(at->next);
+        at = PlaceIndex(kPlaces[at].next);
     }
     return reached == kPlaceCount;
 }
