@@ -4,6 +4,7 @@
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
 #include "engine/app/director.h"
+#include "engine/render/texture.h"
 #include "screens/level_routing.h"
 
 using engine::director;
@@ -98,6 +99,8 @@ bool LoadingScreen::init() {
 
 void LoadingScreen::removeLoadingScreen() {
     if (levelNumber == kLevelBeingBuilt) return;
+    // In the page the next scene's files may still be on their way.
+    if (!engine::TextureCache::instance().preparationArrived()) return;
     if (!isRequested && isAdvertisement) {
         isRequested = true;
         BridgeClass::requestFullScreenAd();
@@ -136,6 +139,7 @@ bool LoadingVideo::init() {
 
 void LoadingVideo::removeLoadingVideo() {
     if (levelNumber == kLevelBeingBuilt) return;
+    if (!engine::TextureCache::instance().preparationArrived()) return;
     if (!isRequested && isAdvertisement) {
         isRequested = true;
         BridgeClass::requestRewardedVideo();
