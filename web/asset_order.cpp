@@ -99,7 +99,6 @@ int main(int argc, char** argv) {
 
     driver::Options options = driver::defaultOptions();
     options.headless = true;
-    options.assetsDir = assets;
     options.dataDir = data;
     options.dataDirSet = true;
     options.hasSeed = true;
@@ -115,9 +114,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "joyful_asset_order: playthrough: %s\n", error.describe().c_str());
         return 1;
     }
+    // The engine opens assets by the folder's name as given: an absolute one
+    // for the watcher to recognise.
     std::string dir = std::filesystem::absolute(assets).lexically_normal().string();
     if (dir.empty() || dir.back() != '/') dir += '/';
     assetsPrefix = dir;
+    options.assetsDir = dir;
 
     steps.push_back({"launch", {}});
     WatchingCalls calls;
