@@ -719,6 +719,26 @@ class Suite:
                 serve.Handler.missing.clear()
                 serve.Handler.stalled.clear()
                 b.quit()
+        # A pack that fails once the game runs (the level screen's, fetched in
+        # the background after the title): the same sentence, and Retry
+        # fetches it again without starting over.
+        b = self.phone()
+        try:
+            serve.Handler.missing.add("/" + build["packs"][3]["url"])
+            self.open_title(b)
+            shown = "document.getElementById('problem').classList.contains('shown')"
+            b.wait_for(lambda: b.evaluate(shown), 30, "a later pack's problem to be shown")
+            check(b.status() == "running", "the game stopped for a later pack")
+            serve.Handler.missing.clear()
+            seen = len(b.log_lines())
+            b.touch(*b.element_centre("#retry"))
+            b.wait_for(lambda: b.evaluate("document.body.dataset.assets") == "all", 30, "every pack after Retry")
+            check(not any(l.startswith("0.000 ") for l in b.log_lines()[seen:]) and b.status() == "running"
+                  and not b.evaluate(shown), "Retry started the game over")
+            check(b.evaluate("performance.getEntriesByType('navigation').length") == 1, "Retry reloaded the page")
+        finally:
+            serve.Handler.missing.clear()
+            b.quit()
 
     def test_loading_view(self):
         # The page's own view while the program travels: the title and a bar
@@ -760,7 +780,9 @@ class Suite:
             self.figures["slow_line_bytes_before_title"] = moved
             check(moved <= 2_500_000, f"{moved:,} bytes travelled before the title (at most 2.5 MB)")
             check(seconds <= 6.5, f"the title came {seconds:.1f} s after the navigation (at most 6 s)")
-            # Straight on to the level screen: its loading screen finds its files there.
+            # Straight on to the level screen (once the title takes taps, 6.5 s
+            # after the start on its clock): its loading screen finds its files there.
+            time.sleep(2.6)
             b.touch(*self.title_button(b, "MS_play-button.png"))
             tapped = len(b.log_lines())
             b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30, "the level screen")
@@ -799,6 +821,7 @@ class Suite:
             b.network(offline=True)
             b.reload()
             b.wait_for(lambda: any(l.endswith(" scene MainScreen") for l in b.log_lines()), 60, "the title offline")
+            time.sleep(2.6)  # the title takes taps 6.5 s after the start
             b.touch(*self.title_button(b, "MS_play-button.png"))
             b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
                        "the level screen offline")
