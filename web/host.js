@@ -235,11 +235,10 @@
 
   function want(numbers) {
     // Urgent ones go first, in their order.
-    const urgent = numbers.filter((n) => packs[n].state === "waiting" && !queue.includes(n));
     const rest = queue.filter((n) => !numbers.includes(n));
     queue.length = 0;
     queue.push(...numbers.filter((n) => packs[n].state === "waiting"), ...rest);
-    if (urgent.length) pump();
+    pump();
   }
 
   // The engine's side (web/page_assets.cpp): the next scene's pictures,
@@ -303,6 +302,11 @@
   let soundStarted = false;
   function startSound() {
     armHistory();
+    // Installed and full screen, the phone may be held upright for good.
+    if (screen.orientation && screen.orientation.lock && document.fullscreenElement !== undefined &&
+        window.matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches) {
+      screen.orientation.lock("portrait").catch(() => {});
+    }
     if (document.hidden) return;
     for (const context of contexts) {
       if (context.state === "running") continue;
@@ -329,7 +333,7 @@
   // --- a hidden page is the background ----------------------------------------------
   // Hidden, frozen or left (pagehide) is the game's background: it pauses
   // and its sound goes quiet; shown again, it goes on.
-  let inBackground = false;
+  let inBackground = document.hidden;
   function setBackground(hidden) {
     if (hidden === inBackground) return;
     inBackground = hidden;
@@ -630,6 +634,8 @@
     body.dataset.status = state;
     body.dataset.code = String(code);
     if (state === "running") {
+      // A page opened behind another starts in the background.
+      if (inBackground && Module._joyful_page_background) Module._joyful_page_background(1);
       layout();
       canvas.focus();
       if (!barsTimer) barsTimer = setInterval(colourBars, 500);
