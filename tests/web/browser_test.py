@@ -747,6 +747,7 @@ class Suite:
         try:
             b.network(latency=LINE_LATENCY_MS, bytes_per_second=LINE_BYTES_PER_SECOND // 4, cache=False)
             b.open(self.url("seed=1"))
+            b.wait_for(lambda: b.status(), 30, "the page")  # not the blank one before it
             widths = []
             deadline = time.time() + 60
             while b.status() == "loading" and time.time() < deadline:
@@ -757,7 +758,7 @@ class Suite:
                     widths.append(int(view[2]))
                     text = view[1]
                 time.sleep(0.2)
-            check(b.status() == "running", "the game did not start over the slow line")
+            check(b.status() == "running", f"the game did not start over the slow line: {b.status()}, {b.problems()}")
             check("Saffron Joyful Day" in text and not re.search(r"download|data|wasm|\.\.\.", text, re.I),
                   f"the loading view says {text!r}")
             check(widths == sorted(widths) and widths[-1] >= 90 and len(set(widths)) >= 4,
