@@ -818,6 +818,15 @@ class Suite:
             listed = self.page_files()
             check(cached[0] == len(listed), f"the worker keeps {cached[0]} files of the build's {len(listed)}")
             self.figures["service_worker_cache_files"], self.figures["service_worker_cache_bytes"] = cached
+            # Installable: the browser reads the manifest without a fault and finds nothing missing.
+            manifest = b.call("Page.getAppManifest")
+            check(manifest.get("errors") == [], f"the manifest's faults: {manifest.get('errors')}")
+            data = json.loads(manifest["data"])
+            check(data["display"] in ("fullscreen", "standalone") and data["orientation"] == "portrait"
+                  and {i["sizes"] for i in data["icons"]} == {"192x192", "512x512"}
+                  and any(i["purpose"] == "maskable" for i in data["icons"]), f"the manifest: {data}")
+            faults = b.call("Page.getInstallabilityErrors")["installabilityErrors"]
+            check(faults == [], f"the browser would not install the page: {faults}")
             # Offline, a reload still shows the title, and a scene plays.
             b.network(offline=True)
             b.reload()
