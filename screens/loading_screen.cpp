@@ -6,6 +6,7 @@
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
 #include "engine/app/director.h"
+#include "engine/render/texture.h"
 #include "screens/scene_table.h"
 
 using engine::director;
@@ -92,6 +93,8 @@ bool LoadingBase::SetUp(std::function<void()> poll) {
 
 void LoadingBase::Poll() {
     if (levelNumber == kLevelBeingBuilt) return;
+    // In the page the next scene's files may still be on their way.
+    if (!engine::TextureCache::instance().preparationArrived()) return;
     if (!isRequested && isAdvertisement) {
         isRequested = true;
         advertisement_.request();

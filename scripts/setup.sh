@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  lame libebur128-dev fonts-dejavu-core
+  lame libebur128-dev fonts-dejavu-core optipng
   clang libclang-rt-14-dev
   xvfb xauth xdotool
   emscripten node-acorn dpkg-dev chromium python3

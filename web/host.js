@@ -1,31 +1,64 @@
 // The page's side of the game: turns the page's query into the program's
-// options, keeps the key-value store in the browser's persistent storage,
-// letterboxes the canvas, and is the game's host (the share sheet or a
-// download, the exit confirmation, more apps and rating shown as short
-// messages; the game's page host answers the advertisements itself, after
-// the query's delays). `host` has one function per host method the game
-// calls and `entries` one per entry point of the game, both exactly the
-// bridge's tables (the test page_host_tables checks them).
+// options, loads the program and the game's files with a progress bar,
+// keeps the key-value store in the browser's persistent storage, letterboxes
+// the canvas, starts the sound on the first touch, makes a hidden page the
+// game's background and the browser's back button its back key, and is the
+// game's host (the share sheet or a download, the exit confirmation, more
+// apps and rating shown as short messages; the game's page host answers the
+// advertisements itself, after the query's delays). `host` has one function
+// per host method the game calls and `entries` one per entry point of the
+// game, both exactly the bridge's tables (the test page_host_tables checks
+// them).
 "use strict";
 
 (function () {
   const DATA_DIR = "/data";
+  const ASSETS_DIR = "/assets";
   const SCRIPT_FILE = "/script.txt";
+  // A download that brings no byte for this long has stalled.
+  const STALL_MS = 15000;
+  // Packs fetched at once; later ones wait their turn.
+  const PARALLEL_PACKS = 2;
   const query = new URLSearchParams(window.location.search);
   const canvas = document.getElementById("canvas");
+  const body = document.body;
 
   // --- options from the query ---------------------------------------------------
   // Only these keys become options, each as one argument of its own, so a
   // query cannot reach the program's other options (data or asset folders).
-  const passed = ["seed", "interstitial-delay", "video-delay", "window", "orientation", "renderer"];
-  const args = [];
-  for (const key of passed) {
-    if (query.has(key)) args.push("--" + key, query.get(key));
+  // A value the game would refuse is left out with one console line: the
+  // game starts with its default instead.
+  const number = (text) => /^(0|[1-9][0-9]*)(\.[0-9]+)?$/.test(text);
+  const valid = {
+    seed: (v) => /^[0-9]{1,10}$/.test(v) && Number(v) <= 4294967295,
+    "interstitial-delay": (v) => v === "never" || number(v),
+    "video-delay": (v) => v === "never" || number(v),
+    window: (v) => /^[1-9][0-9]{0,4}x[1-9][0-9]{0,4}$/.test(v),
+    orientation: (v) => ["portrait", "landscape", "auto"].includes(v),
+    renderer: (v) => ["webgl", "software"].includes(v),
+  };
+  function ignored(key, why) {
+    console.warn(`option ${key}: ${why}; the game starts without it`);
   }
-  if (query.get("demo") === "1") args.push("--demo");
-  if (query.get("fast") === "1") args.push("--fast");
+  const args = [];
+  const option = {};
+  for (const key of Object.keys(valid)) {
+    if (!query.has(key)) continue;
+    const value = query.get(key);
+    if (valid[key](value)) {
+      args.push("--" + key, value);
+      option[key] = value;
+    } else {
+      ignored(key, `'${value}' is not a value it takes`);
+    }
+  }
+  for (const flag of ["demo", "fast"]) {
+    if (!query.has(flag)) continue;
+    if (query.get(flag) === "1") args.push("--" + flag);
+    else if (query.get(flag) !== "0") ignored(flag, `'${query.get(flag)}' is neither 1 nor 0`);
+  }
   // "auto" takes the page's shape when no drawing area is given.
-  if (query.get("orientation") === "auto" && !query.has("window")) {
+  if (option.orientation === "auto" && !option.window) {
     args.push("--window", Math.max(1, window.innerWidth) + "x" + Math.max(1, window.innerHeight));
   }
 
@@ -35,23 +68,389 @@
     try {
       const url = new URL(query.get("script"), window.location.href);
       if (url.origin === window.location.origin) scriptUrl = url;
-      else console.error("script: only addresses of this site are replayed, not " + url.href);
+      else ignored("script", "only addresses of this site are replayed, not " + url.href);
     } catch (e) {
-      console.error("script: not an address: " + query.get("script"));
+      ignored("script", "not an address: " + query.get("script"));
     }
-    args.push("--script", SCRIPT_FILE);
+    if (scriptUrl) args.push("--script", SCRIPT_FILE);
   }
 
-  // --- letterbox ------------------------------------------------------------------
+  // A replay (a script or the demo) needs every file before it starts: its
+  // virtual clock must not wait for the network.
+  const replay = !!scriptUrl || query.get("demo") === "1";
+
+  // --- the problem view -----------------------------------------------------------
+  // One plain sentence and Retry for the player; the details go to the console.
+  let retryAction = () => window.location.reload();
+  function problem(sentence, details, retry) {
+    console.error(details);
+    document.getElementById("problem-text").textContent = sentence;
+    retryAction = retry || (() => window.location.reload());
+    show("problem", true);
+    document.getElementById("retry").focus();
+  }
+  document.getElementById("retry").addEventListener("click", () => {
+    show("problem", false);
+    retryAction();
+  });
+  const COULD_NOT_LOAD = "The game could not load, so please check the connection and try again.";
+
+  // --- downloads ------------------------------------------------------------------
+  // fetch() with the bytes counted as they come, and given up on when they
+  // stop coming for STALL_MS.
+  function download(url, onBytes) {
+    const controller = new AbortController();
+    let timer = 0;
+    const watch = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => controller.abort(), STALL_MS);
+    };
+    watch();
+    return fetch(url, { signal: controller.signal, credentials: "same-origin" })
+      .then((response) => {
+        if (!response.ok) throw new Error(`${url}: HTTP ${response.status} ${response.statusText}`);
+        if (!response.body || !response.body.getReader) return response.arrayBuffer();
+        const reader = response.body.getReader();
+        const parts = [];
+        let length = 0;
+        const next = () => reader.read().then(({ done, value }) => {
+          if (done) return;
+          watch();
+          parts.push(value);
+          length += value.length;
+          if (onBytes) onBytes(value.length);
+          return next();
+        });
+        return next().then(() => {
+          const all = new Uint8Array(length);
+          let at = 0;
+          for (const part of parts) {
+            all.set(part, at);
+            at += part.length;
+          }
+          return all.buffer;
+        });
+      })
+      .catch((e) => {
+        throw new Error(e.name === "AbortError" ? `${url}: no data came for ${STALL_MS / 1000} s` : `${url}: ${e.message}`);
+      })
+      .finally(() => clearTimeout(timer));
+  }
+
+  // The progress bar: bytes received over the bytes the start needs.
+  let expected = 1, received = 0;
+  function progress(bytes) {
+    received += bytes;
+    const share = Math.min(1, received / expected);
+    document.getElementById("progress-fill").style.width = (share * 100).toFixed(1) + "%";
+    document.getElementById("progress").setAttribute("aria-valuenow", String(Math.round(share * 100)));
+  }
+
+  // --- the game's files in packs --------------------------------------------------
+  // build.json lists the packs in the order the game needs them; a pack is
+  // the files one after the other. The launch's pack comes before the game
+  // starts; the engine asks for each next scene's pictures while the screen
+  // before it is up, and the page fetches the packs that hold them and the
+  // pack after (the scene's own sounds and pictures), then the rest in the
+  // background.
+  let build = null;
+  const packOf = new Map();  // file name -> pack number
+  const packs = [];          // {url, bytes, files, state: "waiting"|"loading"|"loaded"|"failed", promise}
+  const queue = [];          // pack numbers waiting, most urgent first
+  let loading = 0, background = false, failedPacks = false;
+  const tickets = new Map();  // ticket -> pack numbers
+  let nextTicket = 1;
+
+  let filesReady = false;  // the program's files exist (from its preRun on)
+  function writePack(pack, bytes) {
+    if (!filesReady) {
+      early.push([pack, bytes]);
+      return;
+    }
+    for (const [name, offset, length] of pack.files) {
+      FS.writeFile(ASSETS_DIR + "/" + name, new Uint8Array(bytes, offset, length));
+    }
+  }
+
+  function fetchPack(number, onBytes) {
+    const pack = packs[number];
+    if (pack.state === "loaded" || pack.state === "loading") return pack.promise;
+    pack.state = "loading";
+    loading += 1;
+    pack.promise = download(pack.url, onBytes)
+      .then((bytes) => {
+        if (bytes.byteLength !== pack.bytes) throw new Error(`${pack.url}: ${bytes.byteLength} bytes, not ${pack.bytes}`);
+        writePack(pack, bytes);
+        pack.state = "loaded";
+      })
+      .catch((e) => {
+        pack.state = "failed";
+        throw e;
+      })
+      .finally(() => {
+        loading -= 1;
+        pump();
+      });
+    return pack.promise;
+  }
+
+  // Starts what is waiting, the most urgent first, a few at a time.
+  function pump() {
+    while (loading < PARALLEL_PACKS && queue.length) {
+      const number = queue.shift();
+      if (packs[number].state !== "waiting") continue;
+      fetchPack(number).catch((e) => {
+        if (failedPacks) return;
+        failedPacks = true;
+        problem(COULD_NOT_LOAD, "assets: " + e.message, retryPacks);
+      });
+    }
+    if (background && !loading && !queue.length) {
+      const left = packs.findIndex((p) => p.state === "waiting");
+      if (left >= 0) {
+        queue.push(left);
+        pump();
+      } else if (packs.every((p) => p.state === "loaded")) {
+        allLoaded();
+      }
+    }
+  }
+
+  function retryPacks() {
+    failedPacks = false;
+    packs.forEach((p, n) => {
+      if (p.state === "failed") {
+        p.state = "waiting";
+        queue.unshift(n);
+      }
+    });
+    pump();
+  }
+
+  function want(numbers) {
+    // Urgent ones go first, in their order.
+    const rest = queue.filter((n) => !numbers.includes(n));
+    queue.length = 0;
+    queue.push(...numbers.filter((n) => packs[n].state === "waiting"), ...rest);
+    pump();
+  }
+
+  // The engine's side (web/page_assets.cpp): the next scene's pictures,
+  // one name a line. A ticket to ask about, or 0 when all is there.
+  const assets = {
+    request(names) {
+      const numbers = new Set();
+      for (const name of names.split("\n")) {
+        const n = packOf.get(name);
+        if (n === undefined) continue;
+        numbers.add(n);
+        if (n + 1 < packs.length) numbers.add(n + 1);
+      }
+      const needed = [...numbers].sort((a, b) => a - b).filter((n) => packs[n].state !== "loaded");
+      if (!needed.length) {
+        // A screen that needs nothing more (the title, the first time): the
+        // rest of the game's files may follow now, in the order the game
+        // needs them (a pack the engine asks for goes first).
+        if (!background && !replay && [...tickets.keys()].every((t) => assets.arrived(t))) {
+          background = true;
+          pump();
+        }
+        return 0;
+      }
+      const ticket = nextTicket++;
+      tickets.set(ticket, needed);
+      want(needed);
+      return ticket;
+    },
+    arrived(ticket) {
+      const numbers = tickets.get(ticket);
+      if (!numbers) return true;
+      if (!numbers.every((n) => packs[n].state === "loaded")) {
+        // The game waits: whatever failed is asked for again (quietly).
+        if (numbers.some((n) => packs[n].state === "failed") && !failedPacks) retryPacks();
+        return false;
+      }
+      tickets.delete(ticket);
+      return true;
+    },
+  };
+
+  // --- the sound starts on the first touch ------------------------------------------
+  // Browsers start an audio context only in answer to a gesture they accept
+  // (a touch's end, a click, a key), and each browser accepts other ones.
+  // Every context the program makes is resumed on each such gesture until it
+  // runs; then the page stops listening.
+  const contexts = [];
+  const NativeContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeContext) {
+    class RecordedContext extends NativeContext {
+      constructor(...options) {
+        super(...options);
+        contexts.push(this);
+      }
+    }
+    window.AudioContext = RecordedContext;
+    if (window.webkitAudioContext) window.webkitAudioContext = RecordedContext;
+  }
+  const GESTURES = ["pointerup", "touchend", "click", "keydown", "mousedown"];
+  let soundStarted = false;
+  function startSound() {
+    armHistory();
+    // Installed and full screen, the phone may be held upright for good.
+    if (screen.orientation && screen.orientation.lock && document.fullscreenElement !== undefined &&
+        window.matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches) {
+      screen.orientation.lock("portrait").catch(() => {});
+    }
+    if (document.hidden) return;
+    for (const context of contexts) {
+      if (context.state === "running") continue;
+      context.resume().then(checkSound, () => {});
+      // Some browsers start a context only once it plays in the gesture.
+      try {
+        const source = context.createBufferSource();
+        source.buffer = context.createBuffer(1, 1, context.sampleRate || 44100);
+        source.connect(context.destination);
+        source.start(0);
+      } catch (e) {
+        // nothing to play: the resume alone has to do
+      }
+    }
+    checkSound();
+  }
+  function checkSound() {
+    if (soundStarted || !contexts.length || !contexts.every((c) => c.state === "running")) return;
+    soundStarted = true;
+    for (const type of GESTURES) window.removeEventListener(type, startSound, true);
+  }
+  for (const type of GESTURES) window.addEventListener(type, startSound, { capture: true, passive: true });
+
+  // --- a hidden page is the background ----------------------------------------------
+  // Hidden, frozen or left (pagehide) is the game's background: it pauses
+  // and its sound goes quiet; shown again, it goes on.
+  let inBackground = document.hidden;
+  function setBackground(hidden) {
+    if (hidden === inBackground) return;
+    inBackground = hidden;
+    body.dataset.background = hidden ? "1" : "0";
+    if (Module._joyful_page_background) Module._joyful_page_background(hidden ? 1 : 0);
+    for (const context of contexts) {
+      if (hidden && context.state === "running") context.suspend().catch(() => {});
+      else if (!hidden && soundStarted) context.resume().catch(() => {});
+    }
+    if (hidden && window.FS && FS.syncfs) syncStore();
+    // Whether a new build was deployed is asked while the game rests: a
+    // page drawing every frame can hold the service worker's update up.
+    if (hidden && body.dataset.offline && navigator.serviceWorker) {
+      navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {});
+    }
+  }
+  document.addEventListener("visibilitychange", () => setBackground(document.hidden));
+  window.addEventListener("pagehide", () => setBackground(true));
+  window.addEventListener("pageshow", () => setBackground(document.hidden));
+  document.addEventListener("freeze", () => setBackground(true));
+  document.addEventListener("resume", () => setBackground(document.hidden));
+
+  // --- the back button is the back key ----------------------------------------------
+  // The page keeps an entry of its own on top of the history (made on the
+  // first gesture: browsers skip entries a page made without one), so the
+  // browser's or the phone's back comes here: it closes a dialog, or is the
+  // game's back key (on the title that asks before leaving). The entry is
+  // put back each time; once the game has ended, back leaves the page.
+  let historyArmed = false, gameOver = false;
+  function armHistory() {
+    if (historyArmed || gameOver) return;
+    historyArmed = true;
+    history.replaceState({ joyful: "page" }, "");
+    history.pushState({ joyful: "game" }, "");
+  }
+  window.addEventListener("popstate", () => {
+    if (!historyArmed || gameOver) return;
+    history.pushState({ joyful: "game" }, "");
+    const id = shownDialog();
+    if (id) show(id, false);
+    else if (body.dataset.status === "running" || body.dataset.status === "finished") backKey();
+  });
+  function backKey() {
+    if (Module._joyful_page_back) Module._joyful_page_back();
+  }
+
+  // --- letterbox, phone shapes ------------------------------------------------------
+  // The canvas is the largest rectangle of its ratio in the page (inside the
+  // safe area). On a sideways phone the portrait game stays, with a picture
+  // asking to turn the phone in the bar beside it.
+  const touchScreen = () => navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
   function layout() {
     const w = canvas.width, h = canvas.height;
     if (!w || !h) return;
-    const scale = Math.min(window.innerWidth / w, window.innerHeight / h);
-    canvas.style.width = Math.floor(w * scale) + "px";
-    canvas.style.height = Math.floor(h * scale) + "px";
+    const stage = document.getElementById("stage").getBoundingClientRect();
+    const style = getComputedStyle(document.getElementById("stage"));
+    const room = {
+      w: stage.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+      h: stage.height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom),
+    };
+    const scale = Math.min(room.w / w, room.h / h);
+    const cw = Math.floor(w * scale), ch = Math.floor(h * scale);
+    canvas.style.width = cw + "px";
+    canvas.style.height = ch + "px";
+    const sideways = touchScreen() && h > w && window.innerWidth > window.innerHeight;
+    body.classList.toggle("sideways", sideways);
+    if (sideways) document.getElementById("turn").style.width = Math.max(0, (window.innerWidth - cw) / 2) + "px";
+    edges = "";  // the bars take the new edges' colours
   }
   window.addEventListener("resize", layout);
   window.addEventListener("orientationchange", layout);
+
+  // The bars take the colours of the picture's edges beside them, so the
+  // picture and the bars read as one, read from the canvas twice a second
+  // (its WebGL drawing is kept between frames for that).
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  canvas.getContext = function (kind, attributes) {
+    if (/webgl/.test(kind)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext.call(this, kind, attributes);
+  };
+  let barsTimer = 0;
+  const probe = document.createElement("canvas");
+  probe.width = 2;
+  probe.height = 1;
+  const probeContext = probe.getContext("2d", { willReadFrequently: true });
+  let edgesAt = 0, edges = "";
+  function colourBars() {
+    const now = performance.now();
+    if (now < edgesAt || !canvas.width || inBackground) return;
+    const rect = canvas.getBoundingClientRect();
+    const across = rect.width < window.innerWidth - 2;  // bars left and right
+    const w = canvas.width, h = canvas.height;
+    try {
+      probeContext.clearRect(0, 0, 2, 1);
+      if (across) {
+        probeContext.drawImage(canvas, 0, 0, 1, h, 0, 0, 1, 1);
+        probeContext.drawImage(canvas, w - 1, 0, 1, h, 1, 0, 1, 1);
+      } else {
+        probeContext.drawImage(canvas, 0, 0, w, 1, 0, 0, 1, 1);
+        probeContext.drawImage(canvas, 0, h - 1, w, 1, 1, 0, 1, 1);
+      }
+      const p = probeContext.getImageData(0, 0, 2, 1).data;
+      if (p[3] === 0 && p[7] === 0) return;  // nothing drawn yet
+      const first = `rgb(${p[0]}, ${p[1]}, ${p[2]})`, second = `rgb(${p[4]}, ${p[5]}, ${p[6]})`;
+      const background = `linear-gradient(to ${across ? "right" : "bottom"}, ${first} 50%, ${second} 50%)`;
+      if (background === edges) return;
+      edges = background;
+      body.style.background = background;
+      document.documentElement.style.background = second;
+      document.querySelector('meta[name="theme-color"]').setAttribute("content", first);
+      body.dataset.edges = JSON.stringify([[p[0], p[1], p[2]], [p[4], p[5], p[6]]]);
+    } catch (e) {
+      edgesAt = Infinity;  // a canvas that cannot be read: the bars keep their colour
+    }
+  }
+
+  // No long-press menu, pinch, double-tap zoom or scrolling anywhere.
+  for (const type of ["contextmenu", "gesturestart", "gesturechange", "dblclick", "selectstart", "dragstart"]) {
+    document.addEventListener(type, (event) => event.preventDefault());
+  }
+  document.addEventListener("touchmove", (event) => {
+    if (!event.target.closest || !event.target.closest(".panel")) event.preventDefault();
+  }, { passive: false });
 
   // --- messages -------------------------------------------------------------------
   let toastTimer = 0;
@@ -82,15 +481,25 @@
 
   // --- the store in persistent storage --------------------------------------------
   let syncing = false, syncAgain = false, syncs = 0;
+  // The storage is opened for each save and closed after it: an open
+  // database of the page holds up the service worker's updates.
+  function closeStorage() {
+    if (!window.IDBFS || !IDBFS.dbs) return;
+    for (const name of Object.keys(IDBFS.dbs)) {
+      IDBFS.dbs[name].close();
+      delete IDBFS.dbs[name];
+    }
+  }
   function syncStore() {
     if (syncing) {
       syncAgain = true;
       return;
     }
     syncing = true;
-    document.body.dataset.storeSyncing = "1";
+    body.dataset.storeSyncing = "1";
     FS.syncfs(false, (err) => {
       if (err) console.error("store: cannot save to the browser's storage: " + err);
+      closeStorage();
       syncs += 1;
       syncing = false;
       if (syncAgain) {
@@ -98,8 +507,8 @@
         syncStore();
         return;
       }
-      document.body.dataset.storeSyncing = "0";
-      document.body.dataset.storeSyncs = String(syncs);
+      body.dataset.storeSyncing = "0";
+      body.dataset.storeSyncs = String(syncs);
     });
   }
 
@@ -109,23 +518,27 @@
     addRunDependency("store");
     FS.syncfs(true, (err) => {
       if (err) console.error("store: cannot read the browser's storage: " + err);
+      closeStorage();
       removeRunDependency("store");
     });
   }
 
   function fetchScript() {
-    if (!query.has("script")) return;
+    if (!scriptUrl) return;
     addRunDependency("script");
-    const done = () => removeRunDependency("script");
-    if (!scriptUrl) {
-      done();
-      return;
-    }
     fetch(scriptUrl, { credentials: "same-origin" })
       .then((r) => (r.ok ? r.text() : Promise.reject(new Error("HTTP " + r.status))))
       .then((text) => FS.writeFile(SCRIPT_FILE, text))
       .catch((e) => console.error("script: cannot fetch " + scriptUrl.href + ": " + e.message))
-      .finally(done);
+      .finally(() => removeRunDependency("script"));
+  }
+
+  // The packs fetched before the start go into the files once there are files.
+  const early = [];
+  function writeEarlyPacks() {
+    FS.mkdir(ASSETS_DIR);
+    filesReady = true;
+    for (const [pack, bytes] of early.splice(0)) writePack(pack, bytes);
   }
 
   // --- the host -------------------------------------------------------------------
@@ -226,40 +639,86 @@
 
   // The game's state for the page and for browser tests.
   function status(state, code, detail) {
-    document.body.dataset.status = state;
-    document.body.dataset.code = String(code);
+    body.dataset.status = state;
+    body.dataset.code = String(code);
     if (state === "running") {
-      document.getElementById("loading").style.display = "none";
+      // A page opened behind another starts in the background.
+      if (inBackground && Module._joyful_page_background) Module._joyful_page_background(1);
       layout();
       canvas.focus();
-    } else if (state === "ended" || state === "failed") {
-      document.getElementById("loading").style.display = "none";
-      document.getElementById("ended-text").textContent =
-        state === "ended" ? "Thank you for playing!" : "The game could not start: " + detail;
+      if (!barsTimer) barsTimer = setInterval(colourBars, 500);
+    } else if (state === "ended") {
+      gameOver = true;
+      if (historyArmed) history.back();  // the page's entry goes: back now leaves
       show("ended", true);
+    } else if (state === "failed") {
+      problem("The game could not start, so please try again.", "game: " + detail);
     }
   }
 
-  // Keep what is unsaved when the page goes away or is hidden.
-  document.addEventListener("visibilitychange", () => {
-    if (document.hidden && window.FS && FS.syncfs) syncStore();
-  });
+  // --- offline ----------------------------------------------------------------------
+  // Once every pack is here the service worker keeps the whole build for
+  // playing offline (registered only now, so its copy does not compete with
+  // the game's own downloads).
+  function allLoaded() {
+    if (body.dataset.assets === "all") return;
+    body.dataset.assets = "all";
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    // Every visit asks whether a new build was deployed; its worker then
+    // caches the new build and drops the old one.
+    navigator.serviceWorker.register("sw.js").then(() => navigator.serviceWorker.ready).then((registration) => {
+      const active = registration.active;
+      const ready = () => {
+        if (active.state === "activated") body.dataset.offline = build.version;
+      };
+      active.addEventListener("statechange", ready);
+      ready();
+    }).catch((e) => console.warn("offline: the page cannot be kept for playing offline: " + e));
+  }
 
+  // --- start ------------------------------------------------------------------------
   window.Module = {
     canvas: canvas,
     arguments: args,
-    preRun: [mountStore, fetchScript],
+    preRun: [writeEarlyPacks, mountStore, fetchScript],
     print: (line) => console.log(line),
     printErr: (line) => console.error(line),
-    setStatus: (text) => {
-      if (text) document.getElementById("loading").textContent = text.replace(/\(.*\)/, "").trim() || "Loading…";
-    },
+    locateFile: (path) => path,
     joyfulHost: host,
     joyfulEntries: entries,
     joyfulStatus: status,
     joyfulSyncStore: syncStore,
+    joyfulAssets: assets,
     onRuntimeInitialized() {
       Module._joyful_host_report_js = Module.cwrap("joyful_host_report", "number", ["string", "number", "number"]);
     },
+    onAbort(what) {
+      problem(COULD_NOT_LOAD, "program: " + what);
+    },
   };
+
+  function start() {
+    download(body.dataset.build)
+      .then((bytes) => {
+        build = JSON.parse(new TextDecoder().decode(bytes));
+        build.packs.forEach((pack, n) => {
+          packs.push(Object.assign({ state: "waiting" }, pack));
+          for (const [name] of pack.files) packOf.set(name, n);
+        });
+        // The start needs the program and the launch's pack; a replay every pack.
+        const first = replay ? packs.map((_, n) => n) : [0];
+        expected = first.reduce((sum, n) => sum + packs[n].bytes, build.code.bytes);
+        const code = Promise.all([download(build.code.wasm, progress), download(build.code.js, progress)]);
+        const files = Promise.all(first.map((n) => fetchPack(n, progress)));
+        return Promise.all([code, files]).then(([[wasm, js]]) => {
+          Module.wasmBinary = new Uint8Array(wasm);
+          const script = document.createElement("script");
+          script.src = URL.createObjectURL(new Blob([js], { type: "text/javascript" }));
+          script.onerror = () => problem(COULD_NOT_LOAD, "program: the script does not run");
+          document.body.appendChild(script);
+        });
+      })
+      .catch((e) => problem(COULD_NOT_LOAD, "loading: " + e.message));
+  }
+  start();
 })();

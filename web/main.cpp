@@ -5,6 +5,8 @@
 // end with the page's host, and replays the script (or the built-in
 // playthrough) frame by frame as the desktop driver does. The event log and
 // dump lines go to the browser console, one message a line.
+#include <emscripten.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,9 +24,12 @@
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/platform/front_end.h"
+#include "engine/render/texture.h"
 #include "engine/store/key_value_store.h"
 #include "screens/scene_table.h"
+#include "web/page_assets.h"
 #include "web/web_options.h"
 
 using engine::director;
@@ -42,6 +47,7 @@ struct WebGame {
     std::unique_ptr<web::PageHost> host;
     std::unique_ptr<LaunchedGame> launched;
     std::unique_ptr<driver::Replay> replay;
+    web::PageAssets assets;
     bool replaying = true;
     int status = 0;
 };
@@ -75,6 +81,7 @@ void stopped() {
     const int code = failed ? game->status : director().exitCode();
     const std::string error = failed && game->replay ? game->replay->error() : "";
     web::setReportTarget(nullptr);
+    engine::TextureCache::instance().setPreparationSource(nullptr);
     game->launched.reset();
     game->frontEnd.reset();
     engine::eventLog().setObserver(nullptr);
@@ -135,6 +142,7 @@ int main(int argc, char** argv) {
                                              game->web.softwareRenderer);
     if (!game->frontEnd) return fail("cannot start the browser front end");
     game->host = std::make_unique<web::PageHost>(game->page, options.interstitialDelay, options.videoDelay);
+    engine::TextureCache::instance().setPreparationSource(&game->assets);
     web::setReportTarget(game->host.get());
     game->launched->launch(*game->frontEnd, *game->host, SceneTableRoutes());
     game->replaying = options.demo || !options.scriptFile.empty();
@@ -142,4 +150,18 @@ int main(int argc, char** argv) {
     web::setPageStatus("running", 0, "");
     engine::runBrowserLoop(*game->frontEnd, beforeFrame, stopped);
     return 0;
+}
+
+// Called by the page when it is hidden, frozen or left (1) and shown again (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void joyful_page_background(int background) {
+    if (game && game->frontEnd) engine::setBrowserBackground(*game->frontEnd, background != 0);
+}
+
+// Called by the page for the browser's back button: the game's back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void joyful_page_back() {
+    if (!game || !game->frontEnd) return;
+    engine::InputEvent key;
+    key.kind = engine::InputEvent::Kind::Key;
+    key.keyCode = engine::kKeyBack;
+    director().queueInput(key);
 }

@@ -55,6 +55,26 @@ void programIcon(Canvas& c) {
 void addInterfacePictures() {
     setGroup("interface");
     picture("joyfulday-icon.png", 256, 256, programIcon);
+    // The page's icons (web/page.py takes them out of the assets): the same
+    // tile at the sizes a phone's home screen and a browser tab ask for, and
+    // a maskable one whose tile fills the square and whose flower keeps to
+    // the middle circle that every launcher's mask leaves whole.
+    const auto scaled = [](float size) {
+        return [size](Canvas& c) {
+            c.setTransform(Xf::scale(size / 256, size / 256));
+            programIcon(c);
+        };
+    };
+    picture("page-icon-192.png", 192, 192, scaled(192));
+    picture("page-icon-512.png", 512, 512, scaled(512));
+    picture("page-favicon-32.png", 32, 32, scaled(32));
+    picture("page-icon-maskable-512.png", 512, 512, [](Canvas& c) {
+        c.fill(Path().rect(0, 0, 512, 512), Paint::radial({256, 240}, 360, rgb(0xffc94a), rgb(0xe8651a)));
+        // The 256-point tile at 1.45 times lies inside the middle 80 %.
+        const float s = 1.45f, margin = (512 - 256 * s) / 2;
+        c.setTransform(Xf::translate(margin, margin) * Xf::scale(s, s));
+        programIcon(c);
+    });
 
     roundButton("setting_Menu.png", rgb(0xff8f00), [](Canvas& c) { houseIcon(c, 45, 44, 48, kWhite); });
     roundButton("home.png", rgb(0x1e88e5), [](Canvas& c) { houseIcon(c, 45, 44, 48, kWhite); });

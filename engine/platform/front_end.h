@@ -81,6 +81,9 @@ std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool sof
 void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::function<void()> stopped);
 // Leaves fast mode: from now on the virtual clock follows the wall clock.
 void setBrowserLoopRealTime(FrontEnd& frontEnd);
+// The page went to the background (hidden, frozen or left: true) or came
+// back; the application hears of each change once.
+void setBrowserBackground(FrontEnd& frontEnd, bool background);
 
 // Converts a window pixel position (origin top-left) to design points,
 // the design stretched over the whole window.

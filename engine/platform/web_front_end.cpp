@@ -2,13 +2,12 @@
 // it with CSS at the design ratio), SDL's mouse events are the touch (SDL turns
 // the page's touches into them too), Escape is the back key, and the page's
 // visibility is the life cycle: hidden is the background, shown the
-// foreground. The browser's animation frame drives the loop; the virtual clock
-// advances one frame interval (1/60 s) a frame, as many frames as the wall
-// clock asks for (a 120 Hz display runs one frame every other callback), or in
+// foreground (the page reports it). The browser's animation frame drives the
+// loop; the virtual clock advances one frame interval (1/60 s) a frame, as
+// many frames as the wall clock asks for (a 120 Hz display runs one frame every other callback), or in
 // fast mode as many as fit in a slice of each callback.
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <memory>
@@ -52,13 +51,9 @@ public:
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
-        // The page's visibility is handled at once, not at the next frame:
-        // a hidden page gets no animation frames, and its sound must stop.
-        emscripten_set_visibilitychange_callback(this, false, &WebFrontEnd::onVisibility);
     }
 
     ~WebFrontEnd() override {
-        emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
         for (const auto& view : views_) {
             if (director().getView() == view.get()) director().setView(nullptr);
         }
@@ -132,6 +127,14 @@ public:
         return frames;
     }
 
+    // The page's visibility (web/host.js: hidden, frozen or left is the
+    // background), handled at once rather than at the next frame: a hidden
+    // page gets no animation frames, and its sound must stop.
+    void setBackground(bool background) {
+        if (background) enterBackground();
+        else enterForeground();
+    }
+
 private:
     View* createView(const std::string& name) {
         if (!window_ && !failed_) {
@@ -154,13 +157,6 @@ private:
         }
         views_.push_back(std::make_unique<CanvasView>(name, pixels_));
         return views_.back().get();
-    }
-
-    static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
-        auto* self = static_cast<WebFrontEnd*>(user);
-        if (event->hidden) self->enterBackground();
-        else self->enterForeground();
-        return EM_FALSE;
     }
 
     void enterBackground() {
@@ -268,6 +264,10 @@ void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::
     // as it can. Otherwise every animation frame.
     emscripten_set_main_loop(&browserCallback, 0, false);
     if (loop.frontEnd->fast()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
+void setBrowserBackground(FrontEnd& frontEnd, bool background) {
+    static_cast<WebFrontEnd&>(frontEnd).setBackground(background);
 }
 
 void setBrowserLoopRealTime(FrontEnd& frontEnd) {

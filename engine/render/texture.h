@@ -62,6 +62,20 @@ private:
     int holders_ = 0;
 };
 
+// Where the files of a preparation come from when they are not on the device
+// yet (the page fetches them over the network). Given a source, prepare()
+// hands it the next scene's files and pump() decodes nothing until it says
+// they have arrived. Without one (every other front end) files are always
+// there. Meant for decoding on the calling thread: the worker is not gated.
+class PreparationSource {
+public:
+    virtual ~PreparationSource() = default;
+    // The files the next scene will ask for (empty: none): start bringing them.
+    virtual void request(const std::vector<std::string>& files) = 0;
+    // Whether the files of the last request can be read now.
+    virtual bool arrived() = 0;
+};
+
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -130,6 +144,12 @@ public:
     void pump();
     void setDecodesPerFrame(int count) { decodesPerFrame_ = count < 1 ? 1 : count; }
     int decodesPerFrame() const { return decodesPerFrame_; }
+    // The source of prepared files (null: none, the default); the caller
+    // keeps it alive while it is set.
+    void setPreparationSource(PreparationSource* source) { source_ = source; }
+    // Whether the current preparation's files are there to be decoded; a
+    // loading screen waits for it before it leaves.
+    bool preparationArrived() const { return !source_ || source_->arrived(); }
     // Decodes the preparation on a worker thread (true) or in pump() (false,
     // the default: headless runs stay deterministic frame by frame).
     void setWorker(bool on);
@@ -175,6 +195,7 @@ private:
     size_t decodedBytes_ = 0, peakDecodedBytes_ = 0;
     int decodesPerFrame_ = kDefaultDecodesPerFrame;
     int frameDecodes_ = 0;
+    PreparationSource* source_ = nullptr;
     static bool unheld_;  // a picture lost its last holder
 
     // The worker: files to decode in, decoded surfaces out, under one lock.

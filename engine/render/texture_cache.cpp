@@ -434,6 +434,7 @@ size_t TextureCache::release(bool keepPinned) {
 // --- preparation ----------------------------------------------------------------
 
 void TextureCache::prepare(const std::vector<std::string>& files) {
+    if (source_) source_->request(files);
     prepared_ = {files.begin(), files.end()};
     queue_.clear();
     std::vector<std::string> wanted;
@@ -472,6 +473,7 @@ size_t TextureCache::pendingPreparation() const {
 }
 
 void TextureCache::pump() {
+    if (!preparationArrived()) return;
     if (workerOn_) {
         takeFinished();
         return;

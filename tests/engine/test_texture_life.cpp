@@ -217,6 +217,35 @@ TEST_F(TextureLifeTest, APreparedPictureAskedForEarlyIsDecodedOnceAndMissingOnes
     EXPECT_EQ(logCount("missing absent.png"), 1);
 }
 
+// The page's files travel over the network: the source hears of each
+// preparation, and nothing is decoded until it says the files are there.
+TEST_F(TextureLifeTest, APreparationFromASourceIsDecodedOnlyOnceItsFilesArrived) {
+    struct FakeSource : PreparationSource {
+        std::vector<std::vector<std::string>> requests;
+        bool there = false;
+        void request(const std::vector<std::string>& files) override { requests.push_back(files); }
+        bool arrived() override { return there; }
+    } source;
+    TextureCache& cache = TextureCache::instance();
+    cache.setPreparationSource(&source);
+    cache.setDecodesPerFrame(2);
+    cache.prepare({name(0), name(1), name(2)});
+    ASSERT_EQ(source.requests.size(), 1u);
+    EXPECT_EQ(source.requests[0], (std::vector<std::string>{name(0), name(1), name(2)}));
+    EXPECT_FALSE(cache.preparationArrived());
+    for (int i = 0; i < 5; ++i) cache.pump();
+    EXPECT_EQ(cache.takeFrameDecodes(), 0) << "nothing is decoded before the files arrived";
+    EXPECT_EQ(cache.pendingPreparation(), 3u);
+    source.there = true;
+    EXPECT_TRUE(cache.preparationArrived());
+    cache.pump();
+    EXPECT_EQ(cache.takeFrameDecodes(), 2) << "then the usual number a frame";
+    cache.pump();
+    EXPECT_EQ(cache.pendingPreparation(), 0u);
+    cache.setPreparationSource(nullptr);
+    EXPECT_TRUE(cache.preparationArrived()) << "without a source every file is there";
+}
+
 TEST_F(TextureLifeTest, PicturesBeyondTheBudgetAreRefusedWithOneLogLineUntilMemoryIsFreed) {
     TextureCache& cache = TextureCache::instance();
     const size_t picture = 16 * 16 * 4;

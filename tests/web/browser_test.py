@@ -15,9 +15,8 @@ the title, wasm memory) are printed and, with --figures, written as JSON.
 """
 
 import argparse
-import functools
+import glob
 import gzip
-import http.server
 import json
 import os
 import re
@@ -26,12 +25,12 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import serve  # noqa: E402  (the static host the page is tried on)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WIDTH, HEIGHT = 768, 1024
@@ -43,6 +42,39 @@ GOLDEN_SCALE, GOLDEN_TOLERANCE, GOLDEN_ALLOWED = 4, 16, 4
 # The title's golden: the playthrough's picture of the title at its start.
 TITLE_GOLDEN = os.path.join(ROOT, "tests", "golden", "portrait", "01-title-start.png")
 TITLE_TIME = 6.2
+# A phone held upright (CSS pixels), and the line of the slow-network figures:
+# 8 Mbit/s down and up, 40 ms each way.
+PHONE = (390, 844)
+LINE_BYTES_PER_SECOND, LINE_LATENCY_MS = 1_000_000, 40
+# Listens to what every audio context sends to its output (run before the page).
+AUDIO_PROBE = """
+(() => {
+  const probes = [];
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const context = target.context;
+      if (!context.joyfulProbe) {
+        context.joyfulProbe = context.createAnalyser();
+        context.joyfulProbe.fftSize = 4096;
+        probes.push(context);
+      }
+      connect.call(this, context.joyfulProbe);
+    }
+    return connect.call(this, target, ...rest);
+  };
+  // [context states, the loudest sample of the last 4096 sent out]
+  window.joyfulAudio = () => {
+    let peak = 0;
+    for (const context of probes) {
+      const data = new Float32Array(context.joyfulProbe.fftSize);
+      context.joyfulProbe.getFloatTimeDomainData(data);
+      for (const v of data) peak = Math.max(peak, Math.abs(v));
+    }
+    return [probes.map((c) => c.state), peak];
+  };
+})();
+"""
 
 
 # --- pictures ---------------------------------------------------------------------------
@@ -136,22 +168,6 @@ def differing_pixels(a, b):
     return count
 
 
-# --- serving ----------------------------------------------------------------------------
-
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"})
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
 # --- the checks -------------------------------------------------------------------------
 
 class Failure(Exception):
@@ -184,7 +200,7 @@ class Suite:
             os.symlink(os.path.abspath(os.path.join(options.page, name)), os.path.join(self.work, name))
         self.scripts = os.path.join(self.work, "tests")
         os.mkdir(self.scripts)
-        self.server = serve(self.work)
+        self.server = serve.serve(self.work)
         self.base = f"http://127.0.0.1:{self.server.server_port}/"
         self.chromium = cdp.find_chromium()
         if not self.chromium:
@@ -199,8 +215,39 @@ class Suite:
     def url(self, query):
         return self.base + "index.html?" + query
 
-    def browser(self, width=WIDTH, height=HEIGHT):
-        return cdp.Browser(self.chromium, width, height)
+    def browser(self, width=WIDTH, height=HEIGHT, **kind):
+        return cdp.Browser(self.chromium, width, height, **kind)
+
+    def phone(self, **kind):
+        """A touch phone held upright: touch events only, sound only after a gesture."""
+        return self.browser(PHONE[0], PHONE[1], phone=True, **kind)
+
+    def open_title(self, b, query="seed=1", timeout=60):
+        """Opens the page and waits for the title screen (played at the wall clock's pace)."""
+        b.open(self.url(query))
+        b.wait_for(lambda: any(l.endswith(" scene MainScreen") for l in b.log_lines()) or b.status() == "failed",
+                   timeout, "the title screen")
+        check(b.status() == "running", "the page did not start: " + " | ".join(b.problems()))
+
+    def canvas_rect(self, b):
+        return b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                          " return [r.left, r.top, r.width, r.height]; })()")
+
+    def title_button(self, b, image):
+        """The page point of a title button's centre (from the fast title script's dump)."""
+        if not hasattr(self, "title_dump"):
+            d = self.browser()
+            try:
+                d.open(self.url("seed=1&fast=1&script=" + self.script("title.txt", "wait 6.5\ndump\n")))
+                self.wait_status(d, ("finished", "failed"), 60)
+                self.title_dump = last_dump(d.log_lines())
+            finally:
+                d.quit()
+        node = next(n for n in self.title_dump["nodes"] if n.get("image") == image)
+        x, y, w, h = node["screen"]
+        left, top, cw, ch = self.canvas_rect(b)
+        design_w, design_h = self.title_dump["design"]
+        return left + (x + w / 2) * cw / design_w, top + (design_h - (y + h / 2)) * ch / design_h
 
     def wait_status(self, b, states, timeout):
         return b.wait_for(lambda: b.status() in states and b.status(), timeout, "the page to reach " + "/".join(states))
@@ -468,23 +515,365 @@ class Suite:
     def test_refusals(self):
         b = self.browser()
         try:
-            b.open(self.url("seed=many"))
-            self.wait_status(b, ("failed", "running"), 60)
-            check(b.status() == "failed" and b.evaluate("document.body.dataset.code") == "2",
-                  "a bad seed did not stop the game with status 2")
-            check(any("--seed" in p for p in b.problems()), "the bad seed was not reported: " + str(b.problems()))
-            b.open(self.url("script=" + "http://192.0.2.1/evil.txt"))
-            self.wait_status(b, ("failed", "running", "finished"), 60)
-            check(b.status() == "failed", "a script from another site was not refused")
-            check(any("only addresses of this site" in p for p in b.problems()), "no message for a foreign script")
-            # A command naming a node that is not there stops the replay, as on the desktop.
+            # A value the game would refuse is left out with one console line,
+            # and the game starts with its default: never a dead end.
+            cases = [("seed=many", "seed"), ("orientation=sideways", "orientation"), ("window=huge", "window"),
+                     ("interstitial-delay=soon", "interstitial-delay"), ("fast=yes", "fast"),
+                     ("script=http://192.0.2.1/evil.txt", "script")]
+            for query, key in cases:
+                b.open(self.url(query))
+                self.wait_status(b, ("running", "failed"), 60)
+                b.wait_for(lambda: any(l.endswith(" scene LoadingScreen") for l in b.log_lines()), 30,
+                           f"{query}: the game to start")
+                check(b.status() == "running", f"{query}: the game did not start")
+                said = [w for w in b.warnings() if w.startswith(f"option {key}:")]
+                check(len(said) == 1, f"{query}: not one console line: {b.warnings()}")
+                check(b.problems() == [], f"{query}: console errors: {b.problems()}")
+                check(not b.evaluate("document.getElementById('problem').classList.contains('shown')"),
+                      f"{query}: the problem view is shown")
+            # A replay whose command names a node that is not there stops, as on
+            # the desktop: the program's own error, with Retry.
             b.open(self.url("fast=1&script=" + self.script("missing.txt", "wait 1\ntapnode NoSuchPicture.png\n")))
             self.wait_status(b, ("failed", "finished"), 60)
             check(b.status() == "failed" and b.evaluate("document.body.dataset.code") == "2",
                   "a missing node did not stop the replay with status 2")
             check(any(p.startswith("line 2:") for p in b.problems()), "the failed line was not named: " + str(b.problems()))
+            check(b.evaluate("document.getElementById('problem').classList.contains('shown')"), "no problem view")
         finally:
             b.quit()
+
+    # --- the page on a phone, touch only -------------------------------------------
+
+    def desktop_lines_at(self, command):
+        """What the desktop driver logs for `command` on the title (the texts, without times)."""
+        lines = self.desktop_log(f"wait 6.5\n{command}\nwait 0.5\n")
+        at = next(i for i, l in enumerate(lines) if float(l.split()[0]) >= 6.5)
+        moment = lines[at].split()[0]
+        return [l.split(" ", 1)[1] for l in lines[at:] if l.split()[0] == moment]
+
+    def test_phone_sound_background_and_back(self):
+        b = self.phone()
+        try:
+            b.before_load(AUDIO_PROBE)
+            self.open_title(b)
+            states, _ = b.evaluate("joyfulAudio()")
+            check(states and all(s == "suspended" for s in states),
+                  f"before any touch the sound should wait for one (a phone's rule): {states}")
+            # One tap on the game (here on the title's picture, away from its buttons).
+            left, top, w, h = self.canvas_rect(b)
+            b.touch(left + w * 0.5, top + h * 0.9)
+            b.wait_for(lambda: all(s == "running" for s in b.evaluate("joyfulAudio()")[0]), 5,
+                       "the sound to start after one tap")
+            loud = b.wait_for(lambda: b.evaluate("joyfulAudio()")[1] > 0.001 and b.evaluate("joyfulAudio()")[1], 5,
+                              "the music to be heard")
+            self.figures["phone_sound_peak_after_one_tap"] = round(loud, 3)
+
+            # Hidden: the game's background, as the desktop driver's `background` command.
+            seen = len(b.log_lines())
+            b.minimise(True)
+            b.wait_for(lambda: b.evaluate("document.hidden"), 5, "the page to be hidden")
+            b.wait_for(lambda: len(b.log_lines()) > seen, 5, "the game to hear of the background")
+            time.sleep(0.5)
+            got = [l.split(" ", 1)[1] for l in b.log_lines()[seen:]]
+            want = self.desktop_lines_at("background")
+            check(got == want, f"the hidden page logged {got}, the desktop's background {want}")
+            states, _ = b.evaluate("joyfulAudio()")
+            check(all(s != "running" for s in states), f"the hidden page still sends sound: {states}")
+            b.minimise(False)
+            b.wait_for(lambda: not b.evaluate("document.hidden"), 5, "the page to be shown again")
+            b.wait_for(lambda: all(s == "running" for s in b.evaluate("joyfulAudio()")[0]), 5,
+                       "the sound to come back")
+            shown = [l.split(" ", 1)[1] for l in b.log_lines()[seen + len(got):]]
+            want = self.desktop_lines_at("foreground")
+            check(shown[:len(want)] == want, f"shown again, the page logged {shown}, the desktop's foreground {want}")
+            clock = float(b.log_lines()[-1].split()[0])
+
+            # The back button is the game's back key: on the title it asks first
+            # (once the title takes keys, 6.5 s after the start on its clock).
+            time.sleep(2.5)
+            url = b.evaluate("location.href")
+            b.history_back()
+            dialog = "document.getElementById('exit-dialog').classList.contains('shown')"
+            try:
+                b.wait_for(lambda: b.evaluate(dialog), 5, "the back button to ask before leaving")
+            except TimeoutError as e:
+                raise Failure(f"{e}: {b.log_lines()[-6:]}, {b.evaluate('JSON.stringify(history.state)')}")
+            check(b.evaluate("location.href") == url, "the back button left the page")
+            check(float(b.log_lines()[-1].split()[0]) > clock + 2, "the game did not go on after it was shown again")
+            check(b.log_lines()[-1].endswith(" host exitGameAdPopup ()V"), "the back button was not the back key")
+            # Back again closes the question, and the game is still there.
+            b.history_back()
+            b.wait_for(lambda: not b.evaluate(dialog), 5, "the second back to close the question")
+            time.sleep(1.2)  # the title rests a second after a back key
+            check(b.evaluate("location.href") == url and b.status() == "running", "the second back left the game")
+            # Tapping play leads on; back on the level screen is the game's own back (the title again).
+            b.touch(*self.title_button(b, "MS_play-button.png"))
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30, "the level screen")
+            time.sleep(1.2)
+            seen = len(b.log_lines())
+            b.history_back()
+            b.wait_for(lambda: any(" replace LoadingScreen" in l for l in b.log_lines()[seen:]), 5,
+                       "the back button to lead back from the level screen")
+            check(b.evaluate("location.href") == url, "the back button left the page on the level screen")
+            check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
+        finally:
+            b.quit()
+
+    def test_phone_shapes(self):
+        b = self.phone()
+        try:
+            self.open_title(b)
+            left, top, w, h = self.canvas_rect(b)
+            check(abs(w - PHONE[0]) <= 1 and abs(left) <= 1, f"upright, the game does not fill the width: {[left, top, w, h]}")
+            check(abs(top * 2 + h - PHONE[1]) <= 2, f"upright, the game is not centred: {[left, top, w, h]}")
+            # The bars above and below have the colours of the picture's edges beside them.
+            b.wait_for(lambda: b.evaluate("document.body.dataset.edges"), 5, "the bars to take the picture's colours")
+            time.sleep(0.6)
+            shot = read_png(b.screenshot())
+            rows = shot[2]
+            x = PHONE[0] // 2
+            for bar_y, edge_y in ((int(top) // 2, int(top) + 1), ((int(top + h) + PHONE[1]) // 2, int(top + h) - 2)):
+                bar, edge = rows[bar_y][x], rows[edge_y][x]
+                check(max(abs(a - c) for a, c in zip(bar, edge)) <= 40,
+                      f"the bar at y {bar_y} is {bar}, the picture's edge beside it {edge}")
+            # Nothing scrolls, zooms, bounces or opens a menu on a long press.
+            styles = b.evaluate("(() => { const c = getComputedStyle(document.getElementById('canvas')),"
+                                " h = getComputedStyle(document.documentElement), d = getComputedStyle(document.body);"
+                                " return [c.touchAction, h.overscrollBehaviorY, d.overscrollBehaviorY, d.touchAction,"
+                                " document.querySelector('meta[name=viewport]').content]; })()")
+            check(styles[0] == "none" and styles[3] == "none", f"touch-action on the game and the page: {styles}")
+            check(styles[1] == "none" and styles[2] == "none", f"overscroll on the page: {styles}")
+            check("user-scalable=no" in styles[4], f"the page can be zoomed: {styles[4]}")
+            menu = b.evaluate("(() => { const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});"
+                              " document.getElementById('canvas').dispatchEvent(e); return e.defaultPrevented; })()")
+            check(menu, "a long press would open the browser's menu")
+            # A finger dragged down from the top (a pull to refresh) moves nothing.
+            b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 200, "y": 120, "id": 2}])
+            for y in range(140, 700, 40):
+                b.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": 200, "y": y, "id": 2}])
+            b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            check(b.evaluate("[scrollX, scrollY, visualViewport.scale, visualViewport.offsetTop]") == [0, 0, 1, 0],
+                  "a drag scrolled or zoomed the page")
+            check(b.status() == "running" and not b.evaluate("performance.getEntriesByType('navigation').length > 1"),
+                  "the drag reloaded the page")
+            # Turned sideways: the portrait game stays, with a picture asking to turn the phone back.
+            b.emulate(PHONE[1], PHONE[0])
+            b.wait_for(lambda: b.evaluate("document.body.classList.contains('sideways')"), 5,
+                       "the picture asking to turn the phone")
+            left, top, w, h = self.canvas_rect(b)
+            check(abs(w / h - 0.75) < 0.01 and abs(h - PHONE[0]) <= 1, f"sideways, the game is not upright: {[w, h]}")
+            turn = b.evaluate("(() => { const r = document.getElementById('turn').getBoundingClientRect();"
+                              " return [r.left, r.width, getComputedStyle(document.getElementById('turn')).display]; })()")
+            check(turn[2] != "none" and turn[0] >= left + w - 1, f"the turn picture is not beside the game: {turn}")
+            # Tapping still works sideways: play leads to the level screen.
+            b.touch(*self.title_button(b, "MS_play-button.png"))
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
+                       "the level screen after a sideways tap")
+            b.emulate(*PHONE)
+            b.wait_for(lambda: not b.evaluate("document.body.classList.contains('sideways')"), 5,
+                       "the picture to go once the phone is upright")
+            check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
+        finally:
+            b.quit()
+
+    # --- loading ---------------------------------------------------------------------
+
+    def test_loading_problems(self):
+        build = self.build_file()
+        launch = "/" + build["packs"][0]["url"]
+        cases = [
+            # (what goes wrong, how: missing / stalled / blocked, address)
+            ("the program is missing", "missing", "/" + build["code"]["wasm"]),
+            ("the launch's files are missing", "missing", launch),
+            ("the launch's files stall", "stalled", launch),
+            ("the network is gone", "blocked", "*.wasm"),
+        ]
+        for what, how, address in cases:
+            b = self.phone()
+            try:
+                if how == "missing":
+                    serve.Handler.missing.add(address)
+                elif how == "stalled":
+                    serve.Handler.stalled.add(address)
+                else:
+                    b.block([address])
+                b.open(self.url("seed=1"))
+                shown = "document.getElementById('problem').classList.contains('shown')"
+                b.wait_for(lambda: b.evaluate(shown), 30, f"{what}: the problem to be shown")
+                text = b.evaluate("document.getElementById('problem-text').textContent")
+                check(text.count(".") == 1 and not re.search(r"wasm|pack|HTTP|40\d|json|\.js|error", text, re.I),
+                      f"{what}: not one plain sentence: {text!r}")
+                check(b.evaluate("document.getElementById('retry').offsetParent !== null"), f"{what}: no Retry")
+                check(any(address.strip("*/") in p or "no data came" in p or "Failed to fetch" in p
+                          for p in b.problems()), f"{what}: the details are not on the console: {b.problems()}")
+                check(b.status() == "loading", f"{what}: the page says {b.status()}")
+                # Mended, Retry starts the game.
+                serve.Handler.missing.clear()
+                serve.Handler.stalled.clear()
+                b.block([])
+                left, top = b.element_centre("#retry")
+                b.touch(left, top)
+                b.wait_for(lambda: any(l.endswith(" scene LoadingScreen") for l in b.log_lines()), 30,
+                           f"{what}: the game after Retry")
+            finally:
+                serve.Handler.missing.clear()
+                serve.Handler.stalled.clear()
+                b.quit()
+        # A pack that fails once the game runs (the level screen's, fetched in
+        # the background after the title): the same sentence, and Retry
+        # fetches it again without starting over.
+        b = self.phone()
+        try:
+            serve.Handler.missing.add("/" + build["packs"][3]["url"])
+            self.open_title(b)
+            shown = "document.getElementById('problem').classList.contains('shown')"
+            b.wait_for(lambda: b.evaluate(shown), 30, "a later pack's problem to be shown")
+            check(b.status() == "running", "the game stopped for a later pack")
+            serve.Handler.missing.clear()
+            seen = len(b.log_lines())
+            b.touch(*b.element_centre("#retry"))
+            b.wait_for(lambda: b.evaluate("document.body.dataset.assets") == "all", 30, "every pack after Retry")
+            check(not any(l.startswith("0.000 ") for l in b.log_lines()[seen:]) and b.status() == "running"
+                  and not b.evaluate(shown), "Retry started the game over")
+            check(b.evaluate("performance.getEntriesByType('navigation').length") == 1, "Retry reloaded the page")
+        finally:
+            serve.Handler.missing.clear()
+            b.quit()
+
+    def test_loading_view(self):
+        # The page's own view while the program travels: the title and a bar
+        # that grows with the bytes, over a slow line.
+        b = self.phone()
+        try:
+            b.network(latency=LINE_LATENCY_MS, bytes_per_second=LINE_BYTES_PER_SECOND // 4, cache=False)
+            b.open(self.url("seed=1"))
+            b.wait_for(lambda: b.status(), 30, "the page")  # not the blank one before it
+            widths = []
+            deadline = time.time() + 60
+            while b.status() == "loading" and time.time() < deadline:
+                view = b.evaluate("(() => { const l = document.getElementById('loading');"
+                                  " return [getComputedStyle(l).display, l.innerText,"
+                                  " document.getElementById('progress').getAttribute('aria-valuenow')]; })()")
+                if view[0] != "none":
+                    widths.append(int(view[2]))
+                    text = view[1]
+                time.sleep(0.2)
+            check(b.status() == "running", f"the game did not start over the slow line: {b.status()}, {b.problems()}")
+            check("Saffron Joyful Day" in text and not re.search(r"download|data|wasm|\.\.\.", text, re.I),
+                  f"the loading view says {text!r}")
+            check(widths == sorted(widths) and widths[-1] >= 90 and len(set(widths)) >= 4,
+                  f"the progress bar did not grow with the bytes: {widths}")
+        finally:
+            b.quit()
+
+    def test_slow_line_to_the_title(self):
+        """Bytes and seconds before the title on an 8 Mbit/s, 40 ms line, nothing cached,
+        and how long each next scene's files then take."""
+        b = self.phone()
+        try:
+            b.network(latency=LINE_LATENCY_MS, bytes_per_second=LINE_BYTES_PER_SECOND, cache=False)
+            start = time.time()
+            self.open_title(b)
+            seconds = time.time() - start
+            moved = b.evaluate("(() => { let n = 0; for (const e of performance.getEntries())"
+                               " if (e.transferSize !== undefined) n += e.transferSize; return n; })()")
+            self.figures["slow_line_seconds_to_title"] = round(seconds, 2)
+            self.figures["slow_line_bytes_before_title"] = moved
+            check(moved <= 2_500_000, f"{moved:,} bytes travelled before the title (at most 2.5 MB)")
+            check(seconds <= 6.5, f"the title came {seconds:.1f} s after the navigation (at most 6 s)")
+            # Straight on to the level screen (once the title takes taps, 6.5 s
+            # after the start on its clock): its loading screen finds its files there.
+            time.sleep(2.6)
+            b.touch(*self.title_button(b, "MS_play-button.png"))
+            tapped = len(b.log_lines())
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30, "the level screen")
+            def gap(lines):
+                cut = [float(l.split()[0]) for l in lines if " replace LoadingScreen" in l or " replace LevelScreen" in l]
+                return cut[1] - cut[0] if len(cut) == 2 else None
+            want = gap(self.desktop_log("wait 6.5\ntapnode MS_play-button.png\nwait 8\n"))
+            got = gap(b.log_lines()[tapped:])
+            check(got is not None and abs(got - want) < 0.05,
+                  f"the loading screen before the level screen took {got} s, {want} s on the desktop: it waited")
+            # Then every pack, in the background.
+            waited = time.time()
+            b.wait_for(lambda: b.evaluate("document.body.dataset.assets") == "all", 120, "every pack")
+            self.figures["slow_line_seconds_for_every_pack_after_level_screen"] = round(time.time() - waited, 1)
+        finally:
+            b.quit()
+
+    # --- offline ---------------------------------------------------------------------
+
+    def test_offline_and_new_build(self):
+        profile = tempfile.mkdtemp(prefix="joyfulday-chromium-", dir=self.work)
+        b = self.phone(profile=profile)
+        try:
+            self.open_title(b)
+            version = self.build_file()["version"]
+            b.wait_for(lambda: b.evaluate("document.body.dataset.offline") == version, 120,
+                       "the service worker to keep the whole build")
+            cached = b.evaluate("caches.open('joyfulday-" + version + "').then(async (c) => {"
+                                " let n = 0, bytes = 0; for (const r of await c.keys()) {"
+                                " n += 1; bytes += (await (await c.match(r)).arrayBuffer()).byteLength; }"
+                                " return [n, bytes]; })", wait=True)
+            listed = self.page_files()
+            check(cached[0] == len(listed), f"the worker keeps {cached[0]} files of the build's {len(listed)}")
+            self.figures["service_worker_cache_files"], self.figures["service_worker_cache_bytes"] = cached
+            # Installable: the browser reads the manifest without a fault and finds nothing missing.
+            manifest = b.call("Page.getAppManifest")
+            check(manifest.get("errors") == [], f"the manifest's faults: {manifest.get('errors')}")
+            data = json.loads(manifest["data"])
+            check(data["display"] in ("fullscreen", "standalone") and data["orientation"] == "portrait"
+                  and {i["sizes"] for i in data["icons"]} == {"192x192", "512x512"}
+                  and any(i["purpose"] == "maskable" for i in data["icons"]), f"the manifest: {data}")
+            faults = b.call("Page.getInstallabilityErrors")["installabilityErrors"]
+            check(faults == [], f"the browser would not install the page: {faults}")
+            # Offline, a reload still shows the title, and a scene plays.
+            b.network(offline=True)
+            b.reload()
+            b.wait_for(lambda: any(l.endswith(" scene MainScreen") for l in b.log_lines()), 60, "the title offline")
+            time.sleep(2.6)  # the title takes taps 6.5 s after the start
+            b.touch(*self.title_button(b, "MS_play-button.png"))
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
+                       "the level screen offline")
+            check(not any("missing" in l for l in b.log_lines()), "offline, pictures were missing")
+        finally:
+            b.quit()
+        # A new build deployed: its worker caches it and drops the old build.
+        # Tried on a page of its own that only registers the worker: in
+        # headless Chromium a page drawing every frame in software holds the
+        # worker's update checks up.
+        with open(os.path.join(self.work, "worker.html"), "w") as f:
+            f.write("<!DOCTYPE html><script>navigator.serviceWorker.register('sw.js');</script>")
+        b = self.browser(profile=tempfile.mkdtemp(prefix="joyfulday-chromium-", dir=self.work))
+        worker = os.path.join(self.work, "sw.js")
+        try:
+            b.open(self.base + "worker.html")
+            b.wait_for(lambda: b.evaluate("caches.keys()", wait=True) == ["joyfulday-" + version], 60,
+                       "the worker to keep the first build")
+            text = open(os.path.realpath(worker)).read()
+            os.unlink(worker)
+            with open(worker, "w") as f:
+                f.write(text.replace(version, version + "-next"))
+            b.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())", wait=True)
+            b.wait_for(lambda: b.evaluate("caches.keys()", wait=True) == ["joyfulday-" + version + "-next"], 60,
+                       "the new build's cache to replace the old one")
+            count = b.evaluate(f"caches.open('joyfulday-{version}-next').then((c) => c.keys()).then((k) => k.length)",
+                               wait=True)
+            check(count == len(listed), f"the new build's cache holds {count} files of {len(listed)}")
+        finally:
+            b.quit()
+            os.unlink(worker)
+            os.symlink(os.path.join(self.options.page, "sw.js"), worker)
+
+    def build_file(self):
+        page = self.options.page
+        with open(glob.glob(os.path.join(page, "build.*.json"))[0]) as f:
+            return json.load(f)
+
+    def page_files(self):
+        page = self.options.page
+        return sorted(os.path.relpath(p, page) for p in glob.glob(os.path.join(page, "**"), recursive=True)
+                      if os.path.isfile(p) and os.path.basename(p) != "sw.js")
 
 
 def main():
@@ -515,13 +904,18 @@ def main():
         suite.server.shutdown()
         shutil.rmtree(suite.work, ignore_errors=True)
     page = options.page
-    code = sum(os.path.getsize(os.path.join(page, f)) for f in ("joyfulday.wasm", "joyfulday.js"))
-    code_gz = sum(len(gzip.compress(open(os.path.join(page, f), "rb").read(), 9))
-                  for f in ("joyfulday.wasm", "joyfulday.js", "index.html", "host.js"))
-    suite.figures["code_bytes"] = code
-    suite.figures["code_gzip_bytes_with_page"] = code_gz
-    suite.figures["data_bytes"] = os.path.getsize(os.path.join(page, "joyfulday.data"))
-    suite.figures["data_gzip_bytes"] = len(gzip.compress(open(os.path.join(page, "joyfulday.data"), "rb").read(), 6))
+    build = suite.build_file()
+    code = [build["code"]["wasm"], build["code"]["js"]]
+    suite.figures["code_bytes"] = sum(os.path.getsize(os.path.join(page, f)) for f in code)
+    suite.figures["code_gzip_bytes_with_page"] = sum(
+        len(gzip.compress(open(os.path.join(page, f), "rb").read(), 6))
+        for f in code + ["index.html", build["code"]["host"]])
+    packs = [p["bytes"] for p in build["packs"]]
+    suite.figures["data_bytes"] = sum(packs)
+    suite.figures["data_packs"] = len(packs)
+    suite.figures["data_bytes_launch_pack"] = packs[0]
+    suite.figures["data_bytes_largest_pack"] = max(packs)
+    suite.figures["page_bytes_every_file"] = sum(os.path.getsize(os.path.join(page, f)) for f in suite.page_files())
     print("figures " + json.dumps(suite.figures, sort_keys=True), flush=True)
     if options.figures:
         with open(options.figures, "w") as f:

@@ -110,15 +110,20 @@ class WebSocket:
 class Browser:
     """A headless Chromium with one page, driven through DevTools."""
 
-    def __init__(self, chromium, width=768, height=1024):
-        self.profile = tempfile.mkdtemp(prefix="joyfulday-chromium-")
+    def __init__(self, chromium, width=768, height=1024, phone=False, profile=None):
+        """`phone`: a touch phone (touch events only, a mobile viewport, sound
+        only after a gesture, as on a phone). `profile`: a folder to keep
+        between browsers (none: a fresh one, removed at the end)."""
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="joyfulday-chromium-")
         flags = [
             "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--disable-component-update", "--disable-sync",
             "--enable-unsafe-swiftshader", "--remote-debugging-port=0",
-            "--autoplay-policy=no-user-gesture-required",
             f"--window-size={width},{height}", "--user-data-dir=" + self.profile,
         ]
+        if not phone:
+            flags.append("--autoplay-policy=no-user-gesture-required")
         # Chromium refuses to start as root with its sandbox; users are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")
@@ -151,8 +156,16 @@ class Browser:
         threading.Thread(target=self._reader, daemon=True).start()
         self.call("Runtime.enable")
         self.call("Page.enable")
+        self.call("Network.enable")
+        self.phone = phone
+        self.emulate(width, height)
+        if phone:
+            self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def emulate(self, width, height):
+        """The page's size (a phone turned: width and height swapped)."""
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
-                  mobile=False)
+                  mobile=self.phone)
 
     def _reader(self):
         while True:
@@ -196,8 +209,37 @@ class Browser:
             raise RuntimeError(f"{method}: {reply['error']}")
         return reply.get("result", {})
 
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+    def before_load(self, source):
+        """Runs `source` in every page before its own scripts."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=source)
+
+    def network(self, offline=False, latency=0, bytes_per_second=-1, cache=True):
+        """The line to the server (-1: unlimited), and whether the HTTP cache is used."""
+        self.call("Network.emulateNetworkConditions", offline=offline, latency=latency,
+                  downloadThroughput=bytes_per_second, uploadThroughput=bytes_per_second)
+        self.call("Network.setCacheDisabled", cacheDisabled=not cache)
+
+    def block(self, patterns):
+        """Requests whose address matches one of `patterns` fail as if offline."""
+        self.call("Network.setBlockedURLs", urls=list(patterns))
+
+    def minimise(self, minimised):
+        """Minimises the window (the page is hidden) or shows it again."""
+        window = self.call("Browser.getWindowForTarget")["windowId"]
+        self.call("Browser.setWindowBounds", windowId=window,
+                  bounds={"windowState": "minimized" if minimised else "normal"})
+
+    def history_back(self):
+        """The browser's back button."""
+        history = self.call("Page.getNavigationHistory")
+        index = history["currentIndex"]
+        if index == 0:
+            raise RuntimeError("no history entry to go back to")
+        self.call("Page.navigateToHistoryEntry", entryId=history["entries"][index - 1]["id"])
+
+    def evaluate(self, expression, wait=False):
+        """The value of `expression`; with `wait`, of the promise it gives."""
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=wait)
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
@@ -217,6 +259,10 @@ class Browser:
         with self.lock:
             return [text for kind, text in self.console if kind == "log"]
 
+    def warnings(self):
+        with self.lock:
+            return [text for kind, text in self.console if kind == "warning"]
+
     def problems(self):
         with self.lock:
             return [text for kind, text in self.console if kind in ("error", "exception")]
@@ -225,7 +271,10 @@ class Browser:
         """Polls `predicate` until it holds; raises with `what` after `timeout` s."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            value = predicate()
+            try:
+                value = predicate()
+            except RuntimeError:  # the page is between two documents
+                value = None
             if value:
                 return value
             time.sleep(0.05)
@@ -273,4 +322,5 @@ class Browser:
                 except subprocess.TimeoutExpired:
                     self.process.kill()
                     self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            if self.own_profile:
+                shutil.rmtree(self.profile, ignore_errors=True)
