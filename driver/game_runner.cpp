@@ -13,6 +13,7 @@
 
 #include "app/launch.h"
 #include "bridge/host_calls.h"
+#include "driver/quoting.h"
 #include "driver/replay.h"
 #include "driver/showcase.h"
 #include "engine/app/director.h"
@@ -42,7 +43,7 @@ public:
         engine::eventLog().setStream(nullptr);
         if (file_ && std::fclose(file_) != 0) ok = false;
         file_ = nullptr;
-        if (!ok) error = "the event log is incomplete: writing to '" + target_ + "' failed";
+        if (!ok) error = "the event log is incomplete: writing to " + quotedText(target_) + " failed";
         return ok;
     }
     bool open(const std::string& target, std::string& error) {
@@ -54,7 +55,7 @@ public:
         }
         file_ = std::fopen(target.c_str(), "w");
         if (!file_) {
-            error = "cannot write the log file '" + target + "'";
+            error = "cannot write the log file " + quotedText(target);
             return false;
         }
         engine::eventLog().setStream(file_);
@@ -72,12 +73,12 @@ bool assetsFolderUsable(const std::string& dir, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        error = "the assets folder '" + dir + "' does not exist";
+        error = "the assets folder " + quotedText(dir) + " does not exist";
         return false;
     }
     for (const std::string& name : AllAssetNames())
         if (fs::is_regular_file(fs::path(dir) / name, ec)) return true;
-    error = "the assets folder '" + dir + "' holds none of the game's pictures, sounds or particle files";
+    error = "the assets folder " + quotedText(dir) + " holds none of the game's pictures, sounds or particle files";
     return false;
 }
 
@@ -156,7 +157,7 @@ int runGame(const Options& options, const std::vector<Command>* script, const Ho
     if (options.hasSeed || options.monkeyEvents > 0) settings.seed = seed;
     LaunchedGame game(settings);
     if (!game.ok()) {
-        std::fprintf(stderr, "joyfulday: cannot create the data directory '%s'\n", options.dataDir.c_str());
+        std::fprintf(stderr, "joyfulday: cannot create the data directory %s\n", quotedText(options.dataDir).c_str());
         return kUsageExit;
     }
 
@@ -269,7 +270,7 @@ int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost) 
         std::string text;
         std::string why;
         if (!readScriptText(options.scriptFile, text, &why)) {
-            std::fprintf(stderr, "joyfulday: cannot read the script '%s': %s\n", options.scriptFile.c_str(),
+            std::fprintf(stderr, "joyfulday: cannot read the script %s: %s\n", quotedText(options.scriptFile).c_str(),
                          why.c_str());
             return kUsageExit;
         }

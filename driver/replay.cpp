@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bridge/entry_points.h"
+#include "driver/quoting.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/scene/draw_order.h"
@@ -68,9 +69,9 @@ bool Replay::nodeCentre(const Command& command, Vec2& out) {
             return true;
         }
     }
-    std::string message = "no visible node shows '" + command.text + "'";
+    std::string message = "no visible node shows " + quotedText(command.text);
     if (command.index > 0)
-        message = "no visible node #" + std::to_string(command.index) + " shows '" + command.text + "' (" +
+        message = "no visible node #" + std::to_string(command.index) + " shows " + quotedText(command.text) + " (" +
                   std::to_string(seen) + " found)";
     return fail(command, message);
 }
@@ -158,7 +159,7 @@ Replay::Outcome Replay::execute(const Command& c) {
         return Outcome::Next;
     case CommandKind::Shot:
         if (!frontEnd_ || !frontEnd_->saveShot(c.text))
-            std::fprintf(stderr, "line %d: could not save the picture '%s'\n", c.line, c.text.c_str());
+            std::fprintf(stderr, "line %d: could not save the picture %s\n", c.line, quotedText(c.text).c_str());
         return Outcome::Next;
     case CommandKind::Quit:
         return Outcome::Quit;

@@ -133,6 +133,28 @@ TEST_F(BinaryTest, AMissingNodeStopsTheReplayWithStatusTwo) {
     EXPECT_EQ(r.out.find(" dump "), std::string::npos) << "nothing after the failed line ran";
 }
 
+// A control byte in a script's text is shown escaped in the message on
+// standard error, which goes on past it to the end (a NUL used to end it).
+TEST_F(BinaryTest, ControlBytesInAScriptAreEscapedInItsMessages) {
+    using namespace std::string_literals;
+    const struct {
+        std::string script, message;
+    } cases[] = {
+        {"wait 1\ntapnode MS_play-button.png\0x\n"s, "line 2: no visible node shows 'MS_play-button.png\\0x'\n"s},
+        {"wait 1\ntapnode A\x1b[2J.png 1\n"s, "line 2: no visible node #1 shows 'A\\x1b[2J.png' (0 found)\n"s},
+        {"wait 1\ntap 1\0 2\n"s, "line 2: '1\\0' is not a coordinate\n"s},
+    };
+    for (const auto& c : cases) {
+        const fs::path script = dir_ / "control.txt";
+        std::ofstream(script, std::ios::binary) << c.script;
+        std::vector<std::string> args = headless("launch.txt", "control");
+        args.back() = script.string();
+        const ProgramRun r = run(args, "control");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
 TEST_F(BinaryTest, TheEngineEndingEndsTheRunWithItsStatus) {
     const ProgramRun r = run(headless("host_exit.txt", "a"));
     EXPECT_EQ(r.status, 0) << r.err;

@@ -2,6 +2,7 @@
 // numbers, and unreadable lines reported with their line numbers.
 #include <gtest/gtest.h>
 
+#include "driver/quoting.h"
 #include "driver/script.h"
 
 namespace {
@@ -191,6 +192,45 @@ TEST(ScriptLine, UnreadableLinesSayWhy) {
         std::string error;
         EXPECT_FALSE(driver::parseScriptLine(c.line, 3, command, isCommand, error)) << c.line;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.line << " -> " << error;
+    }
+}
+
+// Messages quote script text with its control bytes escaped: a NUL would
+// end the message there, a newline or an escape sequence break the line.
+TEST(ScriptLine, ControlBytesInMessagesAreEscaped) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text, shown;
+    } texts[] = {
+        {"plain text.png"s, "plain text.png"s},
+        {"a\0b"s, "a\\0b"s},
+        {"\t\n\r"s, "\\t\\n\\r"s},
+        {"\x01\x1b[31m\x1f\x7f"s, "\\x01\\x1b[31m\\x1f\\x7f"s},
+        {"caf\xc3\xa9 ~ \\0"s, "caf\xc3\xa9 ~ \\0"s},  // other bytes as they are
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(driver::escapedText(t.text), t.shown);
+        EXPECT_EQ(driver::quotedText(t.text), "'" + t.shown + "'");
+    }
+
+    const struct {
+        std::string line, message;
+    } lines[] = {
+        {"tap 1\0 2"s, "'1\\0' is not a coordinate"s},
+        {"wait 1\x7f"s, "'1\\x7f' is not a duration in seconds"s},
+        {"jump\x1b[2J"s, "unknown command 'jump\\x1b[2J'"s},
+        {"host call\x01"s, "unknown host entry point 'call\\x01'"s},
+        {"host callSetAppType \x02"s, "'\\x02' is not an integer"s},
+        {"host callScaleMyView 1\0"s, "'1\\0' is not a number"s},
+        {"host callSetRewardedVideoClosed \x03"s, "'\\x03' is not 0, 1, true or false"s},
+        {"dragnode A.png 1 2 \x04"s, "'\\x04' is not a duration in seconds"s},
+    };
+    for (const auto& c : lines) {
+        Command command;
+        bool isCommand = false;
+        std::string error;
+        EXPECT_FALSE(driver::parseScriptLine(c.line, 3, command, isCommand, error)) << driver::escapedText(c.line);
+        EXPECT_EQ(error, c.message);
     }
 }
 
