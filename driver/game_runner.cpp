@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/launch.h"
 #include "bridge/host_calls.h"
@@ -109,25 +109,7 @@ std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t
 }
 
 bool readScriptText(const std::string& file, std::string& text, std::string* why) {
-    const size_t cap = engine::maxFileBytes(engine::FileKind::Script);
-    if (file == "-") {
-        // Standard input may be a pipe or a terminal: read to its end, up to the cap.
-        text.clear();
-        char buffer[65536];
-        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-            text.append(buffer, size_t(std::cin.gcount()));
-            if (text.size() > cap) {
-                if (why) *why = "over the limit of " + std::to_string(cap) + " bytes";
-                return false;
-            }
-        }
-        if (std::cin.bad()) {
-            if (why) *why = "read error";
-            return false;
-        }
-        return true;
-    }
-    // A named script is a regular file ("-" is the way to read from a pipe).
+    // A named script is a regular file ("-", read live, is the way to read from a pipe).
     std::vector<unsigned char> bytes;
     std::string reason;
     if (!engine::readFile(file, bytes, engine::FileKind::Script, &reason)) {
@@ -138,7 +120,7 @@ bool readScriptText(const std::string& file, std::string& text, std::string* why
     return true;
 }
 
-int runGame(const Options& options, const std::vector<Command>* script, const HostMaker& makeHost,
+int runGame(const Options& options, std::unique_ptr<CommandSource> script, const HostMaker& makeHost,
             MonkeyReport* monkeyReport) {
     LogSink log;
     std::string error;
@@ -193,7 +175,7 @@ int runGame(const Options& options, const std::vector<Command>* script, const Ho
 
     // Headless runs end with their script (no script: right after launch);
     // in the window the player carries on once the script is done.
-    Replay replay(script ? *script : std::vector<Command>(), frontEnd.get());
+    Replay replay(script ? std::move(script) : std::make_unique<ParsedScript>(std::vector<Command>()), frontEnd.get());
     bool replaying = true;
     int status = 0;
     while (frontEnd->running()) {
@@ -265,6 +247,10 @@ int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost) 
     if (!options.screenshotsDir.empty()) return runGallery(options, makeHost);
     if (options.demo) return runDemo(options, makeHost);
 
+    // Standard input is read line by line as it arrives, while the game runs;
+    // headless, the game waits for each line.
+    if (options.scriptFile == "-")
+        return runGame(options, std::make_unique<LiveScript>(STDIN_FILENO, options.headless), makeHost);
     std::vector<Command> script;
     if (!options.scriptFile.empty()) {
         std::string text;
@@ -280,7 +266,8 @@ int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost) 
             return kUsageExit;
         }
     }
-    return runGame(options, options.scriptFile.empty() ? nullptr : &script, makeHost);
+    if (options.scriptFile.empty()) return runGame(options, nullptr, makeHost);
+    return runGame(options, std::make_unique<ParsedScript>(std::move(script)), makeHost);
 }
 
 }  // namespace driver

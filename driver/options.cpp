@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "driver/command_source.h"
 #include "driver/numbers.h"
 #include "driver/quoting.h"
 
@@ -17,6 +18,8 @@
 namespace driver {
 
 namespace {
+
+static_assert(kMaxLiveLineBytes == 65536, "the help of --script names the longest line of a live script");
 
 // One command-line option. `value` names the argument in the usage text;
 // options without one get an empty value.
@@ -100,7 +103,10 @@ const std::vector<OptionSpec>& optionTable() {
              o.seed = static_cast<uint32_t>(n);
              return true;
          }},
-        {"--script", "FILE", "replay FILE ('-' = standard input); headless runs exit when it ends",
+        {"--script", "FILE", "replay FILE; headless runs exit when it ends. '-' = standard input, read and obeyed "
+                             "line by line as it arrives, so another program can drive the game live and read each "
+                             "line's effect in the event log before it sends the next (headless, the game waits for "
+                             "each line; a line is at most 65536 bytes)",
          [](Options& o, const std::string& v, std::string&) { o.scriptFile = v; return true; }},
         {"--log", "FILE", "write the event log to FILE ('-' = standard output)",
          [](Options& o, const std::string& v, std::string&) {
@@ -199,7 +205,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         }
         const OptionSpec* spec = findOption(name);
         if (!spec) {
-            error = name.rfind("-", 0) == 0 ? "unknown option " + quotedText(name) : "unexpected argument " + quotedText(name);
+            error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + quotedText(name);
             return false;
         }
         const bool wantsValue = spec->value[0] != '\0';

@@ -29,7 +29,10 @@ bool visibleWithAncestors(const engine::Node* node) {
 }  // namespace
 
 Replay::Replay(std::vector<Command> commands, engine::FrontEnd* frontEnd)
-    : commands_(std::move(commands)), frontEnd_(frontEnd) {}
+    : Replay(std::make_unique<ParsedScript>(std::move(commands)), frontEnd) {}
+
+Replay::Replay(std::unique_ptr<CommandSource> source, engine::FrontEnd* frontEnd)
+    : source_(std::move(source)), frontEnd_(frontEnd) {}
 
 bool Replay::fail(const Command& command, const std::string& message) {
     error_ = "line " + std::to_string(command.line) + ": " + message;
@@ -190,10 +193,16 @@ Replay::Status Replay::advance() {
             pending_ = Pending::None;
             continue;
         }
-        if (next_ >= commands_.size()) return Status::Finished;
+        Command command;
+        switch (source_->next(command, error_)) {
+        case CommandSource::Pull::Command: break;
+        case CommandSource::Pull::NotYet: return Status::NeedFrame;
+        case CommandSource::Pull::End: return Status::Finished;
+        case CommandSource::Pull::Failed: return Status::Failed;
+        }
         // Commands that act at once go straight on to the next one; the
         // others leave a pending part that the loop runs frame by frame.
-        switch (execute(commands_[next_++])) {
+        switch (execute(command)) {
         case Outcome::Next: break;
         case Outcome::Quit: return Status::Quit;
         case Outcome::Failed: return Status::Failed;

@@ -54,7 +54,7 @@ int playScript(const Options& options, const std::string& text, const HostMaker&
         std::fprintf(stderr, "built-in playthrough: %s\n", error.describe().c_str());
         return kUsageExit;
     }
-    return runGame(options, &script, makeHost);
+    return runGame(options, std::make_unique<ParsedScript>(std::move(script)), makeHost);
 }
 
 }  // namespace
