@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/launch.h"
 #include "bridge/host_calls.h"
+#include "driver/quoting.h"
 #include "driver/replay.h"
 #include "driver/showcase.h"
 #include "engine/app/director.h"
@@ -42,7 +43,7 @@ public:
         engine::eventLog().setStream(nullptr);
         if (file_ && std::fclose(file_) != 0) ok = false;
         file_ = nullptr;
-        if (!ok) error = "the event log is incomplete: writing to '" + target_ + "' failed";
+        if (!ok) error = "the event log is incomplete: writing to " + quotedText(target_) + " failed";
         return ok;
     }
     bool open(const std::string& target, std::string& error) {
@@ -54,7 +55,7 @@ public:
         }
         file_ = std::fopen(target.c_str(), "w");
         if (!file_) {
-            error = "cannot write the log file '" + target + "'";
+            error = "cannot write the log file " + quotedText(target);
             return false;
         }
         engine::eventLog().setStream(file_);
@@ -72,12 +73,12 @@ bool assetsFolderUsable(const std::string& dir, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        error = "the assets folder '" + dir + "' does not exist";
+        error = "the assets folder " + quotedText(dir) + " does not exist";
         return false;
     }
     for (const std::string& name : AllAssetNames())
         if (fs::is_regular_file(fs::path(dir) / name, ec)) return true;
-    error = "the assets folder '" + dir + "' holds none of the game's pictures, sounds or particle files";
+    error = "the assets folder " + quotedText(dir) + " holds none of the game's pictures, sounds or particle files";
     return false;
 }
 
@@ -108,25 +109,7 @@ std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t
 }
 
 bool readScriptText(const std::string& file, std::string& text, std::string* why) {
-    const size_t cap = engine::maxFileBytes(engine::FileKind::Script);
-    if (file == "-") {
-        // Standard input may be a pipe or a terminal: read to its end, up to the cap.
-        text.clear();
-        char buffer[65536];
-        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-            text.append(buffer, size_t(std::cin.gcount()));
-            if (text.size() > cap) {
-                if (why) *why = "over the limit of " + std::to_string(cap) + " bytes";
-                return false;
-            }
-        }
-        if (std::cin.bad()) {
-            if (why) *why = "read error";
-            return false;
-        }
-        return true;
-    }
-    // A named script is a regular file ("-" is the way to read from a pipe).
+    // A named script is a regular file ("-", read live, is the way to read from a pipe).
     std::vector<unsigned char> bytes;
     std::string reason;
     if (!engine::readFile(file, bytes, engine::FileKind::Script, &reason)) {
@@ -137,7 +120,7 @@ bool readScriptText(const std::string& file, std::string& text, std::string* why
     return true;
 }
 
-int runGame(const Options& options, const std::vector<Command>* script, const HostMaker& makeHost,
+int runGame(const Options& options, std::unique_ptr<CommandSource> script, const HostMaker& makeHost,
             MonkeyReport* monkeyReport) {
     LogSink log;
     std::string error;
@@ -156,7 +139,7 @@ int runGame(const Options& options, const std::vector<Command>* script, const Ho
     if (options.hasSeed || options.monkeyEvents > 0) settings.seed = seed;
     LaunchedGame game(settings);
     if (!game.ok()) {
-        std::fprintf(stderr, "joyfulday: cannot create the data directory '%s'\n", options.dataDir.c_str());
+        std::fprintf(stderr, "joyfulday: cannot create the data directory %s\n", quotedText(options.dataDir).c_str());
         return kUsageExit;
     }
 
@@ -192,7 +175,7 @@ int runGame(const Options& options, const std::vector<Command>* script, const Ho
 
     // Headless runs end with their script (no script: right after launch);
     // in the window the player carries on once the script is done.
-    Replay replay(script ? *script : std::vector<Command>(), frontEnd.get());
+    Replay replay(script ? std::move(script) : std::make_unique<ParsedScript>(std::vector<Command>()), frontEnd.get());
     bool replaying = true;
     int status = 0;
     while (frontEnd->running()) {
@@ -264,12 +247,16 @@ int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost) 
     if (!options.screenshotsDir.empty()) return runGallery(options, makeHost);
     if (options.demo) return runDemo(options, makeHost);
 
+    // Standard input is read line by line as it arrives, while the game runs;
+    // headless, the game waits for each line.
+    if (options.scriptFile == "-")
+        return runGame(options, std::make_unique<LiveScript>(STDIN_FILENO, options.headless), makeHost);
     std::vector<Command> script;
     if (!options.scriptFile.empty()) {
         std::string text;
         std::string why;
         if (!readScriptText(options.scriptFile, text, &why)) {
-            std::fprintf(stderr, "joyfulday: cannot read the script '%s': %s\n", options.scriptFile.c_str(),
+            std::fprintf(stderr, "joyfulday: cannot read the script %s: %s\n", quotedText(options.scriptFile).c_str(),
                          why.c_str());
             return kUsageExit;
         }
@@ -279,7 +266,8 @@ int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost) 
             return kUsageExit;
         }
     }
-    return runGame(options, options.scriptFile.empty() ? nullptr : &script, makeHost);
+    if (options.scriptFile.empty()) return runGame(options, nullptr, makeHost);
+    return runGame(options, std::make_unique<ParsedScript>(std::move(script)), makeHost);
 }
 
 }  // namespace driver

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/command_source.h"
 #include "driver/monkey.h"
 #include "driver/options.h"
 #include "driver/script.h"
@@ -38,22 +39,24 @@ using HostMaker = std::function<std::unique_ptr<bridge::HostCalls>(engine::Front
 // process exit status.
 int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost);
 
-// Runs the game with parsed options. `script` is null without --script.
+// Runs the game with parsed options. `script` is null without --script
+// (a script file parsed beforehand, or a live script on standard input).
 // Returns the exit status: the engine's when it ended, else 0 (2 when a
 // script command failed).
 // With options.monkeyEvents the monkey plays instead of the script; it
 // prints its summary line on standard output, fills `monkeyReport` when
 // given, and the status is 1 when the game ended during the run.
-int runGame(const Options& options, const std::vector<Command>* script, const HostMaker& makeHost,
+int runGame(const Options& options, std::unique_ptr<CommandSource> script, const HostMaker& makeHost,
             MonkeyReport* monkeyReport = nullptr);
 
 // The --stats line: "stats frames N slowest-ms X slowest-scene S over-budget K
 // peak-rss-mib R peak-pictures-mib P".
 std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t peakPictureBytes);
 
-// Reads a script file ("-" = standard input); false if it cannot be read
-// (not a regular file, over the script size cap, a read error), with the
-// reason in `why`.
+// Reads a script file whole; false if it cannot be read (not a regular
+// file, over the script size cap, a read error), with the reason in `why`.
+// ("-" names no file here: joyfulday reads standard input live, line by
+// line, through LiveScript.)
 bool readScriptText(const std::string& file, std::string& text, std::string* why = nullptr);
 
 }  // namespace driver

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "driver/command_source.h"
 #include "driver/numbers.h"
+#include "driver/quoting.h"
 
 #ifndef JOYFUL_DEFAULT_ASSETS
 #define JOYFUL_DEFAULT_ASSETS "assets"
@@ -16,6 +18,8 @@
 namespace driver {
 
 namespace {
+
+static_assert(kMaxLiveLineBytes == 65536, "the help of --script names the longest line of a live script");
 
 // One command-line option. `value` names the argument in the usage text;
 // options without one get an empty value.
@@ -51,9 +55,9 @@ bool readWindow(const std::string& text, engine::Size& out, std::string& error) 
     long long anyW = 0, anyH = 0;
     if (x != std::string::npos && readInteger(text.substr(0, x), 1, 1LL << 62, anyW) &&
         readInteger(text.substr(x + 1), 1, 1LL << 62, anyH)) {
-        error = "--window is at most " + limit + "x" + limit + " pixels, not '" + text + "'";
+        error = "--window is at most " + limit + "x" + limit + " pixels, not " + quotedText(text);
     } else {
-        error = "--window wants WxH with sizes from 1 to " + limit + ", not '" + text + "'";
+        error = "--window wants WxH with sizes from 1 to " + limit + ", not " + quotedText(text);
     }
     return false;
 }
@@ -74,7 +78,7 @@ const std::vector<OptionSpec>& optionTable() {
                                "picture fills it (default: portrait in a window, auto headless)",
          [](Options& o, const std::string& v, std::string& e) {
              if (!engine::parseOrientation(v, o.orientation)) {
-                 e = "--orientation wants portrait, landscape or auto, not '" + v + "'";
+                 e = "--orientation wants portrait, landscape or auto, not " + quotedText(v);
                  return false;
              }
              o.orientationSet = true;
@@ -92,14 +96,17 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string& v, std::string& e) {
              long long n = 0;
              if (!readInteger(v, 0, 0xFFFFFFFFLL, n)) {
-                 e = "--seed wants an integer from 0 to 4294967295, not '" + v + "'";
+                 e = "--seed wants an integer from 0 to 4294967295, not " + quotedText(v);
                  return false;
              }
              o.hasSeed = true;
              o.seed = static_cast<uint32_t>(n);
              return true;
          }},
-        {"--script", "FILE", "replay FILE ('-' = standard input); headless runs exit when it ends",
+        {"--script", "FILE", "replay FILE; headless runs exit when it ends. '-' = standard input, read and obeyed "
+                             "line by line as it arrives, so another program can drive the game live and read each "
+                             "line's effect in the event log before it sends the next (headless, the game waits for "
+                             "each line; a line is at most 65536 bytes)",
          [](Options& o, const std::string& v, std::string&) { o.scriptFile = v; return true; }},
         {"--log", "FILE", "write the event log to FILE ('-' = standard output)",
          [](Options& o, const std::string& v, std::string&) {
@@ -110,13 +117,13 @@ const std::vector<OptionSpec>& optionTable() {
         {"--interstitial-delay", "S", "seconds until a requested interstitial reports loaded, or 'never' (default 1)",
          [](Options& o, const std::string& v, std::string& e) {
              if (readDelay(v, o.interstitialDelay)) return true;
-             e = "--interstitial-delay wants seconds >= 0 or 'never', not '" + v + "'";
+             e = "--interstitial-delay wants seconds >= 0 or 'never', not " + quotedText(v);
              return false;
          }},
         {"--video-delay", "S", "seconds until a rewarded video reports loaded, or 'never' (default 1)",
          [](Options& o, const std::string& v, std::string& e) {
              if (readDelay(v, o.videoDelay)) return true;
-             e = "--video-delay wants seconds >= 0 or 'never', not '" + v + "'";
+             e = "--video-delay wants seconds >= 0 or 'never', not " + quotedText(v);
              return false;
          }},
         {"--check-assets", "", "list every asset the game can ask for that is missing; exit 1 if any",
@@ -133,7 +140,7 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string& v, std::string& e) {
              long long n = 0;
              if (!readInteger(v, 1, 1000000000000LL, n)) {
-                 e = "--monkey wants a number of events from 1 to 1000000000000, not '" + v + "'";
+                 e = "--monkey wants a number of events from 1 to 1000000000000, not " + quotedText(v);
                  return false;
              }
              o.monkeyEvents = static_cast<uint64_t>(n);
@@ -198,7 +205,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         }
         const OptionSpec* spec = findOption(name);
         if (!spec) {
-            error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'" : "unexpected argument '" + name + "'";
+            error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + quotedText(name);
             return false;
         }
         const bool wantsValue = spec->value[0] != '\0';

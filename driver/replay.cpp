@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bridge/entry_points.h"
+#include "driver/quoting.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/scene/draw_order.h"
@@ -28,7 +29,10 @@ bool visibleWithAncestors(const engine::Node* node) {
 }  // namespace
 
 Replay::Replay(std::vector<Command> commands, engine::FrontEnd* frontEnd)
-    : commands_(std::move(commands)), frontEnd_(frontEnd) {}
+    : Replay(std::make_unique<ParsedScript>(std::move(commands)), frontEnd) {}
+
+Replay::Replay(std::unique_ptr<CommandSource> source, engine::FrontEnd* frontEnd)
+    : source_(std::move(source)), frontEnd_(frontEnd) {}
 
 bool Replay::fail(const Command& command, const std::string& message) {
     error_ = "line " + std::to_string(command.line) + ": " + message;
@@ -68,9 +72,9 @@ bool Replay::nodeCentre(const Command& command, Vec2& out) {
             return true;
         }
     }
-    std::string message = "no visible node shows '" + command.text + "'";
+    std::string message = "no visible node shows " + quotedText(command.text);
     if (command.index > 0)
-        message = "no visible node #" + std::to_string(command.index) + " shows '" + command.text + "' (" +
+        message = "no visible node #" + std::to_string(command.index) + " shows " + quotedText(command.text) + " (" +
                   std::to_string(seen) + " found)";
     return fail(command, message);
 }
@@ -158,7 +162,7 @@ Replay::Outcome Replay::execute(const Command& c) {
         return Outcome::Next;
     case CommandKind::Shot:
         if (!frontEnd_ || !frontEnd_->saveShot(c.text))
-            std::fprintf(stderr, "line %d: could not save the picture '%s'\n", c.line, c.text.c_str());
+            std::fprintf(stderr, "line %d: could not save the picture %s\n", c.line, quotedText(c.text).c_str());
         return Outcome::Next;
     case CommandKind::Quit:
         return Outcome::Quit;
@@ -189,10 +193,16 @@ Replay::Status Replay::advance() {
             pending_ = Pending::None;
             continue;
         }
-        if (next_ >= commands_.size()) return Status::Finished;
+        Command command;
+        switch (source_->next(command, error_)) {
+        case CommandSource::Pull::Command: break;
+        case CommandSource::Pull::NotYet: return Status::NeedFrame;
+        case CommandSource::Pull::End: return Status::Finished;
+        case CommandSource::Pull::Failed: return Status::Failed;
+        }
         // Commands that act at once go straight on to the next one; the
         // others leave a pending part that the loop runs frame by frame.
-        switch (execute(commands_[next_++])) {
+        switch (execute(command)) {
         case Outcome::Next: break;
         case Outcome::Quit: return Status::Quit;
         case Outcome::Failed: return Status::Failed;

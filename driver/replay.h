@@ -1,12 +1,15 @@
-// Replays a parsed QA script against the running game, frame by frame: the
-// caller runs exactly one frame whenever `advance` answers NeedFrame, so the
-// same replay serves the headless driver, the window (the script first, then
-// the player) and in-process tests.
+// Replays a QA script against the running game, frame by frame: the caller
+// runs exactly one frame whenever `advance` answers NeedFrame, so the same
+// replay serves the headless driver, the window (the script first, then the
+// player) and in-process tests. It takes each command from its source when
+// it needs the next one, so a live script is obeyed line by line.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "driver/command_source.h"
 #include "driver/dump.h"
 #include "driver/script.h"
 
@@ -22,13 +25,15 @@ constexpr int kScriptTouchId = 1;
 class Replay {
 public:
     enum class Status {
-        NeedFrame,  // run one frame, then call advance again
+        NeedFrame,  // run one frame, then call advance again (also while a
+                    // live script's next line has not arrived)
         Finished,   // the script ended (or the engine did)
         Quit,       // the script said `quit`
-        Failed,     // a command could not be carried out; see error()
+        Failed,     // a command could not be carried out (or a live line read); see error()
     };
 
     Replay(std::vector<Command> commands, engine::FrontEnd* frontEnd);
+    Replay(std::unique_ptr<CommandSource> source, engine::FrontEnd* frontEnd);
 
     Status advance();
     // "line N: ..." after Failed.
@@ -47,9 +52,8 @@ private:
     void touch(int phase, engine::Vec2 at);
     void startDrag(engine::Vec2 from, engine::Vec2 to, double seconds);
 
-    std::vector<Command> commands_;
+    std::unique_ptr<CommandSource> source_;
     engine::FrontEnd* frontEnd_;
-    size_t next_ = 0;
     std::string error_;
     DumpIds ids_;
 

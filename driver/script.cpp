@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "driver/numbers.h"
+#include "driver/quoting.h"
 
 namespace driver {
 
@@ -37,7 +38,7 @@ constexpr double kMaxSeconds = 86400.0;
 
 bool readSeconds(const std::string& text, double& out, std::string& error) {
     if (!readDouble(text, out) || out < 0 || out > kMaxSeconds) {
-        error = "'" + text + "' is not a duration in seconds";
+        error = quotedText(text) + " is not a duration in seconds";
         return false;
     }
     return true;
@@ -48,7 +49,7 @@ bool readSeconds(const std::string& text, double& out, std::string& error) {
 bool readCoordinate(const std::string& text, float& out, std::string& error) {
     double value = 0;
     if (!readDouble(text, value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-        error = "'" + text + "' is not a coordinate";
+        error = quotedText(text) + " is not a coordinate";
         return false;
     }
     out = static_cast<float>(value);
@@ -81,7 +82,7 @@ bool parseHost(const std::vector<Word>& words, Command& out, std::string& error)
     const std::string& name = words[1].text;
     const EntryPoint* found = findEntryPoint(name);
     if (!found) {
-        error = "unknown host entry point '" + name + "'";
+        error = "unknown host entry point " + quotedText(name);
         return false;
     }
     out.host = found->id;
@@ -97,7 +98,7 @@ bool parseHost(const std::vector<Word>& words, Command& out, std::string& error)
     case EntryArgument::Int: {
         long long n = 0;
         if (!readInteger(arg, INT_MIN, INT_MAX, n)) {
-            error = "'" + arg + "' is not an integer";
+            error = quotedText(arg) + " is not an integer";
             return false;
         }
         out.hostArg = static_cast<double>(n);
@@ -106,7 +107,7 @@ bool parseHost(const std::vector<Word>& words, Command& out, std::string& error)
     case EntryArgument::Float:
         // The entry point takes a float: a larger number would arrive infinite.
         if (!readDouble(arg, out.hostArg) || std::fabs(out.hostArg) > std::numeric_limits<float>::max()) {
-            error = "'" + arg + "' is not a number";
+            error = quotedText(arg) + " is not a number";
             return false;
         }
         return true;
@@ -114,7 +115,7 @@ bool parseHost(const std::vector<Word>& words, Command& out, std::string& error)
         if (arg == "1" || arg == "true") out.hostArg = 1;
         else if (arg == "0" || arg == "false") out.hostArg = 0;
         else {
-            error = "'" + arg + "' is not 0, 1, true or false";
+            error = quotedText(arg) + " is not 0, 1, true or false";
             return false;
         }
         return true;
@@ -184,7 +185,7 @@ bool parseScriptLine(const std::string& line, int lineNumber, Command& out, bool
         } else if (words.size() >= 3) {
             double number = 0;
             if (readDouble(words.back().text, number)) {
-                error = "'" + words.back().text + "' is not a node index (0, 1, 2, ...)";
+                error = quotedText(words.back().text) + " is not a node index (0, 1, 2, ...)";
                 return false;
             }
         }
@@ -236,7 +237,7 @@ bool parseScriptLine(const std::string& line, int lineNumber, Command& out, bool
         return wantWords(words, 1, bare.name, error);
     }
 
-    error = "unknown command '" + name + "'";
+    error = "unknown command " + quotedText(name);
     return false;
 }
 

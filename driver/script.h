@@ -1,5 +1,7 @@
-// QA scripts: one command a line, read completely before the game starts so
-// that an unreadable line stops the program before anything runs.
+// QA scripts: one command a line. A script file is read completely before
+// the game starts, so that an unreadable line stops the program before
+// anything runs; a live script (standard input) is read a line at a time as
+// the lines arrive (driver/command_source.h).
 #pragma once
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "driver/game_runner.h"
 #include "driver/golden.h"
 #include "driver/playthrough_scripts.h"
+#include "driver/quoting.h"
 #include "driver/script.h"
 #include "driver/html.h"
 #include "engine/core/files.h"
@@ -53,7 +54,7 @@ int playScript(const Options& options, const std::string& text, const HostMaker&
         std::fprintf(stderr, "built-in playthrough: %s\n", error.describe().c_str());
         return kUsageExit;
     }
-    return runGame(options, &script, makeHost);
+    return runGame(options, std::make_unique<ParsedScript>(std::move(script)), makeHost);
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ int runDemo(const Options& options, const HostMaker& makeHost) {
     if (!options.headless) return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), "", false, false), makeHost);
     const std::string dir = options.demoShotsDir.empty() ? options.dataDir + "/demo-shots" : options.demoShotsDir;
     if (!engine::makeDirectories(dir)) {
-        std::fprintf(stderr, "joyfulday: cannot create '%s'\n", dir.c_str());
+        std::fprintf(stderr, "joyfulday: cannot create %s\n", quotedText(dir).c_str());
         return kUsageExit;
     }
     return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), dir, false, true), makeHost);
@@ -83,7 +84,7 @@ std::string freshGalleryStore() {
 // Compares the finished gallery with the goldens, prints one line per
 // failure and writes the comparison page; 0 when every picture matches.
 int compareWithGoldens(const std::string& dir, const std::string& goldenDir) {
-    if (!std::filesystem::is_directory(goldenDir)) std::fprintf(stderr, "joyfulday: no golden folder '%s'\n", goldenDir.c_str());
+    if (!std::filesystem::is_directory(goldenDir)) std::fprintf(stderr, "joyfulday: no golden folder %s\n", quotedText(goldenDir).c_str());
     const std::vector<GoldenResult> results = CompareGallery(dir, goldenDir);
     int failures = 0;
     for (const GoldenResult& r : results) {
@@ -116,7 +117,7 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
     for (const auto& o : orientations) {
         const std::string sub = dir + "/" + o.name;
         if (!engine::makeDirectories(sub)) {
-            std::fprintf(stderr, "joyfulday: cannot create '%s'\n", sub.c_str());
+            std::fprintf(stderr, "joyfulday: cannot create %s\n", quotedText(sub).c_str());
             status = kUsageExit;
             break;
         }

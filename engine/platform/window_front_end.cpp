@@ -307,7 +307,16 @@ private:
         // A held touch would end at a position of the old layout.
         finger_.cancel();
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Leaving fullscreen, SDL keeps the display's size until the window
+        // system reports the window's; with no window manager none comes
+        // (the window never changed size), and the picture and the touches
+        // would stay laid out for the whole display. The size before the
+        // fullscreen is the window's again, told to SDL at once; a window
+        // manager restoring it reports the same.
+        if (full && windowedWidth_ > 0 && windowedHeight_ > 0)
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
         needsRedraw_ = true;
     }
 
@@ -420,6 +429,8 @@ private:
     std::unique_ptr<RenderCanvas> canvas_;
     std::vector<std::unique_ptr<WindowView>> views_;
     bool failed_ = false;
+    // The window's size before it went fullscreen (0: never was).
+    int windowedWidth_ = 0, windowedHeight_ = 0;
     bool vsync_ = false;
     int refreshRate_ = 0;
     double vsyncInterval_ = 0;  // the frame interval the vsync choice was made for

@@ -2,9 +2,12 @@
 // with a script, reading the event log it writes and its exit status.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +136,173 @@ TEST_F(BinaryTest, AMissingNodeStopsTheReplayWithStatusTwo) {
     EXPECT_EQ(r.out.find(" dump "), std::string::npos) << "nothing after the failed line ran";
 }
 
+// A control byte in a script's text is shown escaped in the message on
+// standard error, which goes on past it to the end (a NUL used to end it).
+TEST_F(BinaryTest, ControlBytesInAScriptAreEscapedInItsMessages) {
+    using namespace std::string_literals;
+    const struct {
+        std::string script, message;
+    } cases[] = {
+        {"wait 1\ntapnode MS_play-button.png\0x\n"s, "line 2: no visible node shows 'MS_play-button.png\\0x'\n"s},
+        {"wait 1\ntapnode A\x1b[2J.png 1\n"s, "line 2: no visible node #1 shows 'A\\x1b[2J.png' (0 found)\n"s},
+        {"wait 1\ntap 1\0 2\n"s, "line 2: '1\\0' is not a coordinate\n"s},
+    };
+    for (const auto& c : cases) {
+        const fs::path script = dir_ / "control.txt";
+        std::ofstream(script, std::ios::binary) << c.script;
+        std::vector<std::string> args = headless("launch.txt", "control");
+        args.back() = script.string();
+        const ProgramRun r = run(args, "control");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
+// `joyfulday --script -` with standard input from a pipe the test writes to
+// a line at a time; standard output and error go to files it reads back.
+class LiveRun {
+public:
+    LiveRun(const std::vector<std::string>& args, const fs::path& folder)
+        : out_(folder / "live.out"), err_(folder / "live.err") {
+        std::string command = testsupport::ShellQuoted(JOYFUL_BINARY);
+        for (const std::string& a : args) command += " " + testsupport::ShellQuoted(a);
+        command += " >" + testsupport::ShellQuoted(out_.string()) + " 2>" + testsupport::ShellQuoted(err_.string());
+        // A program that ended early must fail the test, not kill it.
+        previous_ = std::signal(SIGPIPE, SIG_IGN);
+        pipe_ = ::popen(command.c_str(), "w");
+    }
+    ~LiveRun() {
+        finish();
+        std::signal(SIGPIPE, previous_);
+    }
+    bool started() const { return pipe_ != nullptr; }
+    void send(const std::string& lines) {
+        std::fputs(lines.c_str(), pipe_);
+        std::fflush(pipe_);
+    }
+    // Waits (a minute at most: the program only has to get there, however
+    // slowly) until `file` holds `text`.
+    bool await(const std::string& text, bool onError = false) const {
+        for (int i = 0; i < 3000; ++i) {
+            if (Slurp(onError ? err_ : out_).find(text) != std::string::npos) return true;
+            ::usleep(20000);
+        }
+        return false;
+    }
+    // Closes standard input and returns the exit status.
+    int finish() {
+        if (!pipe_) return status_;
+        const int raw = ::pclose(pipe_);
+        pipe_ = nullptr;
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return status_;
+    }
+    std::string out() const { return Slurp(out_); }
+    std::string err() const { return Slurp(err_); }
+
+private:
+    fs::path out_, err_;
+    std::FILE* pipe_ = nullptr;
+    int status_ = -1;
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// A live script is obeyed line by line as the lines arrive: each line's
+// effect is in the event log before the next line is sent, and the end of
+// the input ends the run as the end of a script file does.
+TEST_F(BinaryTest, ALiveScriptIsObeyedAsItsLinesArrive) {
+    std::vector<std::string> args = headless("launch.txt", "live");
+    args.back() = "-";
+    LiveRun live(args, dir_);
+    ASSERT_TRUE(live.started());
+    live.send("wait 1\ndump\n");
+    ASSERT_TRUE(live.await("\n1.000 dump {")) << live.out() << live.err();
+    live.send("# the title screen takes touches 2 s after it opens\n\nwait 5.5\ndump\n");
+    ASSERT_TRUE(live.await("\n6.500 dump {\"time\": 6.5, \"scene\": \"MainScreen\"")) << live.out() << live.err();
+    EXPECT_EQ(live.out().find("replace LoadingScreen"), std::string::npos);
+    live.send("tapnode MS_play-button.png\n");
+    ASSERT_TRUE(live.await("\n6.500 sound ")) << "the button's sound: " << live.out() << live.err();
+    live.send("wait 1\ndump\n");
+    ASSERT_TRUE(live.await("\n7.517 dump {\"time\": 7.51667, \"scene\": \"LoadingScreen\""))
+        << live.out() << live.err();
+    EXPECT_NE(live.out().find("\n7.000 replace LoadingScreen"), std::string::npos);
+    EXPECT_EQ(live.finish(), 0) << live.err();
+    EXPECT_EQ(live.err(), "");
+
+    // The same lines from a file give the same log.
+    const fs::path file = dir_ / "same.txt";
+    std::ofstream(file) << "wait 1\ndump\n# the title screen takes touches 2 s after it opens\n\nwait 5.5\ndump\n"
+                           "tapnode MS_play-button.png\nwait 1\ndump\n";
+    std::vector<std::string> fileArgs = headless("launch.txt", "live");
+    fileArgs.back() = file.string();
+    const ProgramRun fromFile = run(fileArgs, "file");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, live.out());
+}
+
+// An unreadable line ends a live run with status 2 when it arrives, with
+// the message a file's line gets (lines counted the same way).
+TEST_F(BinaryTest, AnUnreadableLiveLineStopsTheRunWhenItArrives) {
+    std::vector<std::string> args = headless("launch.txt", "live");
+    args.back() = "-";
+    LiveRun live(args, dir_);
+    ASSERT_TRUE(live.started());
+    live.send("wait 1\ndump\n");
+    ASSERT_TRUE(live.await("\n1.000 dump {")) << live.out() << live.err();
+    live.send("# next\ntap x 2\n");
+    ASSERT_TRUE(live.await("line 4: 'x' is not a coordinate\n", true)) << live.err();
+    EXPECT_EQ(live.finish(), 2);
+    EXPECT_EQ(live.err(), "line 4: 'x' is not a coordinate\n");
+}
+
+// In a window the frames go on while the next line has not come: the game
+// reaches its title screen with no line sent, and a line sent then acts.
+TEST_F(BinaryTest, ALiveScriptInAWindowLetsTheGameRunBetweenLines) {
+    LiveRun live({"--assets", JOYFUL_TEST_ASSETS, "--data-dir", (dir_ / "window-data").string(), "--seed", "7",
+                  "--script", "-", "--log", "-"},
+                 dir_);
+    ASSERT_TRUE(live.started());
+    ASSERT_TRUE(live.await(" scene MainScreen\n")) << live.out() << live.err();
+    live.send("dump\n");
+    ASSERT_TRUE(live.await(" dump {")) << live.out() << live.err();
+    EXPECT_NE(live.out().find("\"scene\": \"MainScreen\""), std::string::npos);
+    live.send("quit\n");
+    EXPECT_EQ(live.finish(), 0) << live.err();
+}
+
+// Standard input is capped per line, not in all: twenty megabytes of short
+// lines play to their end; a line over the cap is refused as soon as it
+// passes it, even one that never ends.
+TEST_F(BinaryTest, ALiveScriptCapsItsLinesInsteadOfItsSize) {
+    const auto pipeInto = [this](const std::string& producer, const std::string& tag) {
+        std::vector<std::string> args = headless("launch.txt", tag);
+        args.back() = "-";
+        std::string command = producer + " | timeout 300 " + testsupport::ShellQuoted(JOYFUL_BINARY);
+        for (const std::string& a : args) command += " " + testsupport::ShellQuoted(a);
+        const fs::path out = dir_ / (tag + ".out"), err = dir_ / (tag + ".err");
+        command += " >" + testsupport::ShellQuoted(out.string()) + " 2>" + testsupport::ShellQuoted(err.string());
+        ProgramRun r;
+        const int raw = std::system(("bash -c " + testsupport::ShellQuoted(command)).c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        r.lines = SplitLines(r.out);
+        return r;
+    };
+    const ProgramRun many = pipeInto("{ yes 'wait 0.01' | head -c 20000000; echo dump; }", "many");
+    EXPECT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.err, "");
+    ASSERT_FALSE(many.lines.empty());
+    EXPECT_EQ(many.lines.back().rfind("33333.333 dump {", 0), 0u) << "two million frames, then the dump";
+
+    // The producer of the endless line stops at the closed pipe once the
+    // game has refused the line.
+    const ProgramRun endless = pipeInto("{ printf 'wait 1\\ndump\\n'; yes aaaa | tr -d '\\n'; }", "endless");
+    EXPECT_EQ(endless.status, 2) << endless.err;
+    EXPECT_EQ(endless.err, "line 3: over the limit of 65536 bytes for a line\n");
+    EXPECT_NE(endless.out.find("\n1.000 dump {"), std::string::npos) << "the lines before it ran";
+}
+
 TEST_F(BinaryTest, TheEngineEndingEndsTheRunWithItsStatus) {
     const ProgramRun r = run(headless("host_exit.txt", "a"));
     EXPECT_EQ(r.status, 0) << r.err;
@@ -183,6 +353,7 @@ TEST_F(BinaryTest, BadOptionsExitTwoWithAMessage) {
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--check-assets"), std::string::npos);
+    EXPECT_NE(help.out.find("line by line as it arrives"), std::string::npos) << "the live script";
 }
 
 std::vector<std::string> nonEmptyLines(const std::string& text) {

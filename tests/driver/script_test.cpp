@@ -2,6 +2,10 @@
 // numbers, and unreadable lines reported with their line numbers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "driver/command_source.h"
+#include "driver/quoting.h"
 #include "driver/script.h"
 
 namespace {
@@ -9,6 +13,7 @@ namespace {
 using driver::Command;
 using driver::CommandKind;
 using driver::HostEntry;
+using driver::LiveScript;
 using driver::ScriptError;
 
 Command parseOne(const std::string& line) {
@@ -194,6 +199,45 @@ TEST(ScriptLine, UnreadableLinesSayWhy) {
     }
 }
 
+// Messages quote script text with its control bytes escaped: a NUL would
+// end the message there, a newline or an escape sequence break the line.
+TEST(ScriptLine, ControlBytesInMessagesAreEscaped) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text, shown;
+    } texts[] = {
+        {"plain text.png"s, "plain text.png"s},
+        {"a\0b"s, "a\\0b"s},
+        {"\t\n\r"s, "\\t\\n\\r"s},
+        {"\x01\x1b[31m\x1f\x7f"s, "\\x01\\x1b[31m\\x1f\\x7f"s},
+        {"caf\xc3\xa9 ~ \\0"s, "caf\xc3\xa9 ~ \\0"s},  // other bytes as they are
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(driver::escapedText(t.text), t.shown);
+        EXPECT_EQ(driver::quotedText(t.text), "'" + t.shown + "'");
+    }
+
+    const struct {
+        std::string line, message;
+    } lines[] = {
+        {"tap 1\0 2"s, "'1\\0' is not a coordinate"s},
+        {"wait 1\x7f"s, "'1\\x7f' is not a duration in seconds"s},
+        {"jump\x1b[2J"s, "unknown command 'jump\\x1b[2J'"s},
+        {"host call\x01"s, "unknown host entry point 'call\\x01'"s},
+        {"host callSetAppType \x02"s, "'\\x02' is not an integer"s},
+        {"host callScaleMyView 1\0"s, "'1\\0' is not a number"s},
+        {"host callSetRewardedVideoClosed \x03"s, "'\\x03' is not 0, 1, true or false"s},
+        {"dragnode A.png 1 2 \x04"s, "'\\x04' is not a duration in seconds"s},
+    };
+    for (const auto& c : lines) {
+        Command command;
+        bool isCommand = false;
+        std::string error;
+        EXPECT_FALSE(driver::parseScriptLine(c.line, 3, command, isCommand, error)) << driver::escapedText(c.line);
+        EXPECT_EQ(error, c.message);
+    }
+}
+
 TEST(Script, CountsEveryLineAndStopsAtTheFirstUnreadableOne) {
     std::vector<Command> commands;
     ScriptError error;
@@ -210,6 +254,98 @@ TEST(Script, CountsEveryLineAndStopsAtTheFirstUnreadableOne) {
 
     EXPECT_TRUE(driver::parseScript("", commands, error));
     EXPECT_TRUE(commands.empty());
+}
+
+// A live script read from a pipe as its lines arrive: a line counts once its
+// newline has come, numbered as in a file, and a line over the cap is
+// refused as soon as it passes the cap, not when (if ever) it ends.
+class LiveScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(::pipe(fds_), 0); }
+    void TearDown() override {
+        closeWriter();
+        ::close(fds_[0]);
+    }
+    void send(const std::string& bytes) {
+        ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    void closeWriter() {
+        if (fds_[1] >= 0) ::close(fds_[1]);
+        fds_[1] = -1;
+    }
+    LiveScript::Pull next(LiveScript& script) {
+        command_ = Command();
+        error_.clear();
+        return script.next(command_, error_);
+    }
+
+    int fds_[2] = {-1, -1};
+    Command command_;
+    std::string error_;
+};
+
+TEST_F(LiveScriptTest, ALineIsACommandOnceItsNewlineArrives) {
+    LiveScript script(fds_[0], false);
+    EXPECT_EQ(next(script), LiveScript::Pull::NotYet) << "nothing sent";
+    send("wa");
+    EXPECT_EQ(next(script), LiveScript::Pull::NotYet) << "half a line";
+    send("it 1.5\r\n# a note\n\ntap 3 4\ndu");
+    ASSERT_EQ(next(script), LiveScript::Pull::Command);
+    EXPECT_EQ(command_.kind, CommandKind::Wait);
+    EXPECT_DOUBLE_EQ(command_.seconds, 1.5);
+    EXPECT_EQ(command_.line, 1);
+    ASSERT_EQ(next(script), LiveScript::Pull::Command) << "past the comment and the blank line";
+    EXPECT_EQ(command_.kind, CommandKind::Tap);
+    EXPECT_EQ(command_.line, 4);
+    EXPECT_EQ(next(script), LiveScript::Pull::NotYet);
+    send("mp");
+    closeWriter();
+    ASSERT_EQ(next(script), LiveScript::Pull::Command) << "the end of the input ends the last line";
+    EXPECT_EQ(command_.kind, CommandKind::Dump);
+    EXPECT_EQ(command_.line, 5);
+    EXPECT_EQ(next(script), LiveScript::Pull::End);
+    EXPECT_EQ(next(script), LiveScript::Pull::End);
+}
+
+TEST_F(LiveScriptTest, AnUnreadableLineFailsWithItsNumberAndStaysFailed) {
+    LiveScript script(fds_[0], true);
+    send("wait 1\n\ntap x 2\nwait 1\n");
+    ASSERT_EQ(next(script), LiveScript::Pull::Command);
+    ASSERT_EQ(next(script), LiveScript::Pull::Failed);
+    EXPECT_EQ(error_, "line 3: 'x' is not a coordinate");
+    ASSERT_EQ(next(script), LiveScript::Pull::Failed);
+    EXPECT_EQ(error_, "line 3: 'x' is not a coordinate");
+}
+
+TEST_F(LiveScriptTest, LinesAreCappedInsteadOfTheInput) {
+    // Many short lines, far more than the cap in all.
+    {
+        LiveScript script(fds_[0], true, 16);
+        int commands = 0;
+        for (int i = 0; i < 200; ++i) {
+            send("wait 0.25\n");
+            ASSERT_EQ(next(script), LiveScript::Pull::Command) << error_;
+            ++commands;
+        }
+        EXPECT_EQ(commands, 200);
+        send(std::string(16, ' '));  // a line of exactly the cap
+        send("\n");
+        send("dump\n");
+        ASSERT_EQ(next(script), LiveScript::Pull::Command) << error_;
+        EXPECT_EQ(command_.line, 202);
+        // One line over the cap that has not ended: refused at once.
+        send(std::string(17, 'a'));
+        ASSERT_EQ(next(script), LiveScript::Pull::Failed);
+        EXPECT_EQ(error_, "line 203: over the limit of 16 bytes for a line");
+    }
+    // A long line that ended within one read, on a fresh pipe.
+    TearDown();
+    SetUp();
+    LiveScript script(fds_[0], true, 16);
+    send(std::string(40, 'b'));
+    send("\nwait 1\n");
+    ASSERT_EQ(next(script), LiveScript::Pull::Failed);
+    EXPECT_EQ(error_, "line 1: over the limit of 16 bytes for a line");
 }
 
 }  // namespace

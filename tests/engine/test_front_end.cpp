@@ -324,6 +324,58 @@ TEST_F(LetterboxedWindowTest, F11AndAltEnterToggleFullscreen) {
     EXPECT_TRUE(keys.empty()) << "the toggle is not the back key";
 }
 
+// Leaving fullscreen, SDL keeps the display's size until the window system
+// reports the window's own; with no window manager (and on the dummy
+// driver) no report comes, since the window never changed size. However fast
+// the toggles come, the window ends at its size before them, and the picture
+// and the touches are laid out for it.
+TEST_F(LetterboxedWindowTest, ToggledFullscreenAtAnySpeedLeavesTheWindowsLayout) {
+    SDL_Window* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display), 0);
+    const Size screen{float(display.w), float(display.h)};
+    const struct {
+        const char* rhythm;
+        int toggles;
+        int perFrame;  // toggles handled by one frame
+        bool fullscreen;
+    } cases[] = {
+        {"all in one frame", 50, 50, false},
+        {"one a frame", 50, 1, false},
+        {"two a frame", 50, 2, false},
+        {"odd, one a frame", 51, 1, true},
+        {"back, in one frame", 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rhythm);
+        for (int i = 0; i < c.toggles; ++i) {
+            keyDown(SDLK_F11);
+            if ((i + 1) % c.perFrame == 0) front->frame();
+        }
+        front->frame();
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, c.fullscreen);
+        const Size expectedSize = c.fullscreen ? screen : Size{1280, 720};
+        EXPECT_EQ(front->windowSize(), expectedSize);
+        const PixelRect expected = viewportFor(Orientation::Portrait, expectedSize);
+        ASSERT_EQ(front->viewport(), expected);
+        EXPECT_EQ(view->frameSize(), Size(float(expected.width), float(expected.height)));
+        // A click at the picture's bottom-right quarter point lands there.
+        touches.clear();
+        points.clear();
+        const int x = expected.x + expected.width * 3 / 4, y = expected.y + expected.height * 3 / 4;
+        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+        mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        front->frame();
+        ASSERT_EQ(points.size(), 2u);
+        const double pixel = 768.0 / expected.width;
+        for (const Vec2& p : points) {
+            EXPECT_NEAR(p.x, 576, pixel);
+            EXPECT_NEAR(p.y, 256, pixel);
+        }
+    }
+}
+
 // With no size asked for, the window is the largest of the design's ratio
 // that fits the display's usable area (the dummy display is 1024 × 768).
 TEST(WindowOpening, FitsTheDesignRatioIntoTheDisplay) {

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# xvfb_fullscreen.sh GAME ASSETS WORKDIR
+# Fullscreen toggled fifty times quickly (F11 every 60 ms, as a player
+# holding it down would) in a real X window on a virtual screen with no
+# window manager, which leaves the window at its size: the play button,
+# clicked where the window shows it, still answers. Skipped (status 77)
+# where Xvfb or xdotool is not installed.
+set -u
+game="$1"; assets="$2"; work="$3"
+command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
+rm -rf "$work"; mkdir -p "$work/data"
+server=""; player=""
+finish() {
+  [ -n "$player" ] && kill "$player" 2> /dev/null
+  [ -n "$server" ] && kill "$server" 2> /dev/null
+  wait 2> /dev/null
+}
+trap finish EXIT
+
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+
+# Waits up to 20 s for a log line holding $1.
+await() {
+  for _ in $(seq 200); do grep -qF -- "$1" "$work/log.txt" 2> /dev/null && return 0; sleep 0.1; done
+  echo "no '$1' in the log"; tail -5 "$work/log.txt"; return 1
+}
+
+# The dump comes once the title screen takes touches (2 s after it opens
+# at 4 s on the game's clock, which runs behind the wall clock when frames
+# are slow to draw).
+printf 'wait 7\ndump\n' > "$work/script.txt"
+"$game" --window 768x1024 --assets "$assets" --data-dir "$work/data" --seed 1 --script "$work/script.txt" \
+  --log "$work/log.txt" 2> "$work/stderr.txt" &
+player=$!
+await " dump " || exit 1
+window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
+[ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
+
+# Without a window manager the keys go to the window under the pointer.
+xdotool mousemove --window "$window" 20 20
+xdotool key --delay 60 $(for _ in $(seq 50); do printf 'F11 '; done)
+sleep 1
+grep -q "replace LoadingScreen" "$work/log.txt" && { echo "the toggles started the game"; exit 1; }
+
+# The window's size now, as the window system has it, and the portrait
+# picture's place in it (the largest 3:4 rectangle, centred).
+eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+[ "$WIDTH x $HEIGHT" = "768 x 1024" ] || echo "note: the window is ${WIDTH}x$HEIGHT after the toggles"
+dump=$(grep " dump " "$work/log.txt" | tail -1)
+box=$(echo "$dump" | grep -o '"image": "MS_play-button.png"[^}]*' | grep -o '"screen": \[[^]]*\]' | tr -d '"screen:[] ')
+[ -n "$box" ] || { echo "no play button in the dump"; exit 1; }
+read -r px py < <(echo "$box" | awk -F, -v W="$WIDTH" -v H="$HEIGHT" '{
+  w = W; h = H; if (W * 1024 > H * 768) w = int(H * 768 / 1024 + 0.5); else h = int(W * 1024 / 768 + 0.5);
+  x0 = int((W - w) / 2); y0 = int((H - h) / 2); cx = $1 + $3 / 2; cy = $2 + $4 / 2;
+  printf "%d %d\n", x0 + cx * w / 768, y0 + (1024 - cy) * h / 1024 }')
+
+xdotool mousemove --window "$window" "$px" "$py" click 1
+await "replace LoadingScreen" || { echo "after the toggles the click on the play button at $px,$py did nothing"; exit 1; }
+if [ -s "$work/stderr.txt" ]; then echo "the game wrote to standard error:"; cat "$work/stderr.txt"; exit 1; fi
+echo "window $window (${WIDTH}x$HEIGHT): after 50 fullscreen toggles the play button at $px,$py answered"
