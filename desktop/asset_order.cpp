@@ -127,9 +127,10 @@ int main(int argc, char** argv) {
     WatchingCalls calls;
     engine::setFileCalls(&calls);
     engine::eventLog().setObserver(observe);
-    const int status = driver::runGame(options, &script, [](engine::FrontEnd* ui, const driver::Options& run) {
+    const driver::HostMaker desktopHost = [](engine::FrontEnd* ui, const driver::Options& run) {
         return std::make_unique<desktop::DesktopHost>(ui, run.interstitialDelay, run.videoDelay);
-    });
+    };
+    const int status = driver::runGame(options, std::make_unique<driver::ParsedScript>(std::move(script)), desktopHost);
     engine::eventLog().setObserver(nullptr);
     engine::setFileCalls(nullptr);
     std::filesystem::remove_all(data);
