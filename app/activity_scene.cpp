@@ -102,18 +102,45 @@ engine::Scene* ActivityScene::NextScene() { return LoadingScene(layout_.nextLeve
 
 // --- input ---------------------------------------------------------------------------
 
+// Every touch and key reaches the idle hint before the scene's handlers.
 void ActivityScene::setTouchRegister() {
     touchListener = engine::TouchListener::create();
     touchListener->swallowTouches = false;
-    touchListener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    touchListener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    touchListener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    touchListener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
+    touchListener->onTouchBegan = [this](engine::Touch* touch) {
+        idleHint_.Touched(engine::TouchPhase::Began);
+        return onTouchBegan(touch);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* touch) {
+        idleHint_.Touched(engine::TouchPhase::Moved);
+        onTouchMoved(touch);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* touch) {
+        idleHint_.Touched(engine::TouchPhase::Ended);
+        onTouchEnded(touch);
+    };
+    touchListener->onTouchCancelled = [this](engine::Touch* touch) {
+        idleHint_.Touched(engine::TouchPhase::Cancelled);
+        onTouchCancelled(touch);
+    };
     director().dispatcher().addTouchListener(touchListener, this);
 
     keyboardListener = engine::KeyboardListener::create();
-    keyboardListener->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    keyboardListener->onKeyReleased = [this](int keyCode) {
+        idleHint_.KeyReleased();
+        onKeyReleased(keyCode);
+    };
     director().dispatcher().addKeyboardListener(keyboardListener, this);
+
+    idleHint_.Start(this, [this] { return AcceptsHint(); }, [this] { return HintNow(); });
+}
+
+bool ActivityScene::AcceptsHint() const {
+    return touchListener && touchListener->isEnabled() && IsAcceptingInput();
+}
+
+HintTarget ActivityScene::HintNow() {
+    if (completeButton_) return TapHint(this, completeButton_);
+    return WhatNext();
 }
 
 void ActivityScene::HoldTouchOFF(float seconds) {
@@ -215,8 +242,11 @@ void ActivityScene::CameraFlash() {
 
 // --- completion ------------------------------------------------------------------------
 
-void ActivityScene::CompleteActivity(CompletionPulse pulse, engine::Node* button) {
+void ActivityScene::CompleteActivity(CompletionPulse pulse, engine::Sprite* button) {
     // The phase burst places itself at the top centre.
     setParticle(this, DesignCentre(), true);
     StartPulse(button ? button : nextButton, pulse);
+    MarkComplete(button ? button : nextButton);
 }
+
+void ActivityScene::MarkComplete(engine::Sprite* button) { completeButton_ = button; }

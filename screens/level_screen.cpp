@@ -103,6 +103,10 @@ bool LevelScreen::init() {
     return true;
 }
 
+bool LevelScreen::IsAcceptingInput() const { return homeButton && homeButton->getOpacity() == 255; }
+
+HintTarget LevelScreen::WhatNext() { return TapHint(this, pictures[page]); }
+
 void LevelScreen::NextPreviousMethod() {
     for (int i = 0; i < kPageCount; ++i) {
         pictures[i]->stopAllActions();

@@ -22,6 +22,9 @@ public:
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onKeyReleased(int keyCode) override;
+    bool IsAcceptingInput() const override;
+    // The page's picture.
+    HintTarget WhatNext() override;
 
     // Shows the current page and sets the arrows' states.
     void NextPreviousMethod();
