@@ -1,5 +1,6 @@
 #include "app/activity_scene.h"
 
+#include "app/completed_activities.h"
 #include "app/game_state.h"
 #include "app/routes.h"
 #include "bridge/bridge_class.h"
@@ -249,4 +250,12 @@ void ActivityScene::CompleteActivity(CompletionPulse pulse, engine::Sprite* butt
     MarkComplete(button ? button : nextButton);
 }
 
-void ActivityScene::MarkComplete(engine::Sprite* button) { completeButton_ = button; }
+void ActivityScene::MarkComplete(engine::Sprite* button) {
+    const bool first = completeButton_ == nullptr;
+    completeButton_ = button;
+    if (!first) return;
+    const engine::Node* scene = getParent();
+    if (scene && scene->kind() == engine::NodeKind::Scene &&
+        EndsActivity(static_cast<const engine::Scene*>(scene)->contentName()))
+        MarkActivityCompleted(layout_.level);
+}

@@ -46,7 +46,8 @@
 // The frame owns the scene's idle hint (app/idle_hint.h): from the touch
 // registration on, a player who waits is shown the next step. A scene says
 // what that is in WhatNext; once the scene is complete the hint points at
-// the button that leads on.
+// the button that leads on, and the activity is recorded as completed
+// (app/completed_activities.h) when the scene is its last stage.
 #pragma once
 
 #include <string>
@@ -142,7 +143,8 @@ public:
     // given) pulses as the scene asks; MarkComplete(button).
     void CompleteActivity(CompletionPulse pulse, engine::Sprite* button = nullptr);
     // The scene is complete and `button` leads on: the idle hint points at it
-    // from now on. Scenes that start their button's pulse themselves call it.
+    // from now on, and the last stage of an activity records the activity as
+    // completed. Scenes that start their button's pulse themselves call it.
     void MarkComplete(engine::Sprite* button);
     // True while the latch is open (home button at opacity 255).
     bool IsAcceptingInput() const;

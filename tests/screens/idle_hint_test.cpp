@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/activity_scene.h"
+#include "app/completed_activities.h"
 #include "app/idle_hint.h"
 #include "ceremony/doli_decoration.h"
 #include "ceremony/haldi.h"
@@ -336,7 +337,7 @@ TEST_P(IdleHintTest, UsedToolsCarryATick) {
 
 // A player who does nothing but what the hand shows, waiting whenever
 // unsure, goes from the title through every activity back to the level
-// screen.
+// screen, which then shows a star on each activity's picture.
 TEST_P(IdleHintTest, FollowingTheHandPlaysTheWholeGame) {
     game.launch(landscape() ? 1024 : 768, landscape() ? 768 : 1024);
     ASSERT_TRUE(game.waitForScreen("MainScreen"));
@@ -367,6 +368,13 @@ TEST_P(IdleHintTest, FollowingTheHandPlaysTheWholeGame) {
                                  "GaneshSthapanView2", "GaneshSthapanView3", "MakeupView", "DressupView",
                                  "MenDressup", "PhotoShoot", "WeddingView", "GrahPravesh"})
         EXPECT_TRUE(seen.count(activity)) << activity;
+    game.stepSeconds(2);
+    const LevelScreen* levels = dynamic_cast<LevelScreen*>(game.layer());
+    ASSERT_NE(levels, nullptr);
+    for (int n = 1; n <= LevelScreen::kPageCount; ++n) {
+        EXPECT_TRUE(IsActivityCompleted(n)) << n;
+        EXPECT_NE(levels->stars[n - 1], nullptr) << n;
+    }
 }
 
 }  // namespace
