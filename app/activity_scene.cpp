@@ -1,5 +1,6 @@
 #include "app/activity_scene.h"
 
+#include "app/completed_activities.h"
 #include "app/game_state.h"
 #include "app/routes.h"
 #include "bridge/bridge_class.h"
@@ -102,18 +103,45 @@ engine::Scene* ActivityScene::NextScene() { return LoadingScene(layout_.nextLeve
 
 // --- input ---------------------------------------------------------------------------
 
+// Every touch and key reaches the idle hint before the scene's handlers.
 void ActivityScene::setTouchRegister() {
     touchListener = engine::TouchListener::create();
     touchListener->swallowTouches = false;
-    touchListener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    touchListener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    touchListener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    touchListener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
+    touchListener->onTouchBegan = [this](engine::Touch* touch) {
+        idleHint_.Touched(engine::TouchPhase::Began);
+        return onTouchBegan(touch);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* touch) {
+        idleHint_.Touched(engine::TouchPhase::Moved);
+        onTouchMoved(touch);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* touch) {
+        idleHint_.Touched(engine::TouchPhase::Ended);
+        onTouchEnded(touch);
+    };
+    touchListener->onTouchCancelled = [this](engine::Touch* touch) {
+        idleHint_.Touched(engine::TouchPhase::Cancelled);
+        onTouchCancelled(touch);
+    };
     director().dispatcher().addTouchListener(touchListener, this);
 
     keyboardListener = engine::KeyboardListener::create();
-    keyboardListener->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    keyboardListener->onKeyReleased = [this](int keyCode) {
+        idleHint_.KeyReleased();
+        onKeyReleased(keyCode);
+    };
     director().dispatcher().addKeyboardListener(keyboardListener, this);
+
+    idleHint_.Start(this, [this] { return AcceptsHint(); }, [this] { return HintNow(); });
+}
+
+bool ActivityScene::AcceptsHint() const {
+    return touchListener && touchListener->isEnabled() && IsAcceptingInput();
+}
+
+HintTarget ActivityScene::HintNow() {
+    if (completeButton_) return TapHint(this, completeButton_);
+    return WhatNext();
 }
 
 void ActivityScene::HoldTouchOFF(float seconds) {
@@ -215,8 +243,19 @@ void ActivityScene::CameraFlash() {
 
 // --- completion ------------------------------------------------------------------------
 
-void ActivityScene::CompleteActivity(CompletionPulse pulse, engine::Node* button) {
+void ActivityScene::CompleteActivity(CompletionPulse pulse, engine::Sprite* button) {
     // The phase burst places itself at the top centre.
     setParticle(this, DesignCentre(), true);
     StartPulse(button ? button : nextButton, pulse);
+    MarkComplete(button ? button : nextButton);
+}
+
+void ActivityScene::MarkComplete(engine::Sprite* button) {
+    const bool first = completeButton_ == nullptr;
+    completeButton_ = button;
+    if (!first) return;
+    const engine::Node* scene = getParent();
+    if (scene && scene->kind() == engine::NodeKind::Scene &&
+        EndsActivity(static_cast<const engine::Scene*>(scene)->contentName()))
+        MarkActivityCompleted(layout_.level);
 }

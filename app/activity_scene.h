@@ -42,11 +42,18 @@
 // shoot's on-screen camera are fields of FrameLayout; nodes that belong to
 // the top bar but are the scene's own (a second parked next button, a fifth
 // button) are built in CreateContent or CreateAfterTopBar.
+//
+// The frame owns the scene's idle hint (app/idle_hint.h): from the touch
+// registration on, a player who waits is shown the next step. A scene says
+// what that is in WhatNext; once the scene is complete the hint points at
+// the button that leads on, and the activity is recorded as completed
+// (app/completed_activities.h) when the scene is its last stage.
 #pragma once
 
 #include <string>
 
 #include "app/helpers.h"
+#include "app/idle_hint.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/node.h"
 
@@ -133,10 +140,16 @@ public:
     void EnableTouch();
 
     // The phase-complete burst, then `button` (the next button unless
-    // given) pulses as the scene asks.
-    void CompleteActivity(CompletionPulse pulse, engine::Node* button = nullptr);
+    // given) pulses as the scene asks; MarkComplete(button).
+    void CompleteActivity(CompletionPulse pulse, engine::Sprite* button = nullptr);
+    // The scene is complete and `button` leads on: the idle hint points at it
+    // from now on, and the last stage of an activity records the activity as
+    // completed. Scenes that start their button's pulse themselves call it.
+    void MarkComplete(engine::Sprite* button);
     // True while the latch is open (home button at opacity 255).
     bool IsAcceptingInput() const;
+    // The scene's idle hint (it runs from setTouchRegister on).
+    const IdleHint& idleHint() const { return idleHint_; }
 
     engine::TouchListener* touchListener = nullptr;
     engine::KeyboardListener* keyboardListener = nullptr;
@@ -175,6 +188,9 @@ protected:
     // Where the next button leads: by default the loading screen of the
     // layout's next level, with an interstitial.
     virtual engine::Scene* NextScene();
+    // What the player can do next, for the idle hint, while the scene is not
+    // complete yet: empty while nothing can be done (the default).
+    virtual HintTarget WhatNext() { return {}; }
 
     const FrameLayout& layout() const { return layout_; }
 
@@ -185,6 +201,11 @@ private:
     void CameraFlash();
     void LeaveToLevelScreen();
     void StoreTouchPoint(engine::Touch* touch);
+    // The touch listener takes touches and the latch is open.
+    bool AcceptsHint() const;
+    HintTarget HintNow();
 
     FrameLayout layout_;
+    IdleHint idleHint_;
+    engine::Sprite* completeButton_ = nullptr;  // set once the scene is complete
 };

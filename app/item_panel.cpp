@@ -47,6 +47,20 @@ void ItemPanel::BPNextPreviousManage() {
     }
 }
 
+HintTarget ItemPanel::HintToward(const engine::Layer* layer, int index, float minScale) const {
+    if (perPage <= 0 || index < 0 || index >= static_cast<int>(items.size())) return {};
+    const int itemPage = index / perPage;
+    if (itemPage == page) {
+        const engine::Node* item = items[index];
+        if (item->getNumberOfRunningActions() != 0 || !(item->getScale() > minScale)) return {};
+        return TapHint(layer, dynamic_cast<const engine::Sprite*>(item));
+    }
+    const engine::Sprite* arrow = itemPage > page ? nextArrow : previousArrow;
+    if (!arrow || arrow->getOpacity() != kActive || arrow->getNumberOfRunningActions() != 0 || !(arrow->getScaleX() > 0))
+        return {};
+    return TapHint(layer, arrow);
+}
+
 static bool ArrowMayReact(const engine::Sprite* arrow, engine::Vec2 point) {
     return arrow && arrow->getOpacity() == kActive && arrow->getNumberOfRunningActions() == 0 &&
            arrow->getScaleX() > 0 && IsTouchOnNode(arrow, point);

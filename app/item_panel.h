@@ -15,9 +15,11 @@
 
 #include <vector>
 
+#include "app/idle_hint.h"
 #include "engine/core/geometry.h"
 
 namespace engine {
+class Layer;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -45,6 +47,10 @@ public:
     void TurnPage(PanelArrow arrow);
     // Number of pages of the item list.
     int PageCount() const;
+    // The idle hint toward item `index` (from 0): the item while its page
+    // shows and it stands still above `minScale`, else the arrow toward its
+    // page while that arrow may react; empty while neither can be tapped.
+    HintTarget HintToward(const engine::Layer* layer, int index, float minScale) const;
 
     std::vector<engine::Node*> items;
     int perPage = 2;

@@ -4,6 +4,8 @@
 // routes before the game starts (test fixtures: InstallSceneTable()).
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 class Scene;
 }
@@ -22,6 +24,9 @@ struct Routes {
     // Hands the engine the pictures every screen shares and, for each
     // running scene, those of the scene that follows it (called at launch).
     void (*preparePictures)() = nullptr;
+    // True when the scene of that class name is the last stage of its
+    // activity: completing it completes the activity.
+    bool (*endsActivity)(std::string_view scene) = nullptr;
 };
 
 // Replaces the routes (the scene table's installation).
@@ -35,3 +40,4 @@ engine::Scene* LoadingScene(int level, bool interstitial);
 engine::Scene* FirstScene();
 int NextLevel(int level);
 void PrepareScenePictures();
+bool EndsActivity(std::string_view scene);

@@ -22,6 +22,10 @@ public:
     // The host's turn at the start of every frame, with the driver's clock:
     // a host without a platform of its own answers its queued replies here.
     virtual void tick(double clock) { (void)clock; }
+    // True while the host shows a dialog of its own over the game (the
+    // game's idle hints wait meanwhile). A host whose dialogs stop the frame
+    // loop, or that has none, keeps this default.
+    virtual bool showsDialog() const { return false; }
 };
 
 void setHostCalls(HostCalls* host);

@@ -127,6 +127,13 @@ bool DecorationScene::ContentTouchBegan(bool topBarHit) {
     return true;
 }
 
+HintTarget DecorationScene::WhatNext() {
+    if (background && background->getNumberOfRunningActions() > 0) return {};
+    for (int category = 1; category <= categoryCount; ++category)
+        if (decorations[category - 1]->getTag() != kDoneTag) return panel.HintToward(this, category - 1, 0.5f);
+    return {};
+}
+
 void DecorationScene::ShowNextDesign(int category) {
     const size_t i = static_cast<size_t>(category - 1);
     TapItem();
@@ -136,6 +143,7 @@ void DecorationScene::ShowNextDesign(int category) {
     engine::Sprite* decoration = decorations[i];
     decoration->setOpacity(kShown);
     decoration->setTag(kDoneTag);
+    MarkUsed(tools[i]);
 
     designCounters[i] += 1;
     if (designCounters[i] > kDesignCount) designCounters[i] = 1;

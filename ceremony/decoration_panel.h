@@ -77,6 +77,8 @@ protected:
     // Arrows, then the tools; inside the latch, unless the background runs
     // an action.
     bool ContentTouchBegan(bool topBarHit) override;
+    // The first category not chosen yet, or the arrow toward its page.
+    HintTarget WhatNext() override;
 
     // --- shared builders ------------------------------------------------------
     // Design 1 of every category at its position and z-order, all at

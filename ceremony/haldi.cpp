@@ -117,6 +117,25 @@ void Haldi::ContentTouchEnded() {
     }
 }
 
+// The finger ends where the probe (which rides at the tool's offset from
+// the finger) meets the spot.
+HintTarget Haldi::WhatNext() {
+    if (background->getNumberOfRunningActions() > 0 || leafMode || spongeMode) return {};
+    const bool leafStep = coverageCounter < kAllCovered;
+    const bool spongeStep = coverageCounter >= kWipingStart && coverageCounter < kAllWiped;
+    engine::Sprite* tool = leafStep ? leafPanel : spongeStep ? spongePanel : nullptr;
+    if (!tool || tool->getNumberOfRunningActions() > 0) return {};
+    const int waiting = leafStep ? kPlain : kCovered;
+    for (engine::Sprite* spot : checkpoints) {
+        if (spot->getOpacity() != waiting) continue;
+        const engine::Size size = leafStep ? handLeaf->getContentSize() : spongePanel->getContentSize();
+        const Vec2 offset = leafStep ? Vec2{size.width / 2 - 110, size.height / 2 - 60}
+                                     : Vec2{size.width / 2 - 80, size.height / 2 + 80};
+        return DragHint(SpotOn(this, tool), SpotAt(bride, spot->getPosition() - offset));
+    }
+    return {};
+}
+
 // --- strokes ----------------------------------------------------------------------------
 
 void Haldi::drawTexture(engine::Touch* touch, Vec2 offset) {

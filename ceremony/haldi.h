@@ -65,6 +65,9 @@ protected:
     bool ContentTouchBegan(bool topBarHit) override;
     void ContentTouchMoved() override;
     void ContentTouchEnded() override;
+    // The leaf, then the sponge, rubbed from its panel to the first spot
+    // still to cover, then to wipe.
+    HintTarget WhatNext() override;
 
 private:
     void ApplyHaldi();

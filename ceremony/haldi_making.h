@@ -77,6 +77,8 @@ protected:
     void ContentTouchEnded() override;
     // Straight into the haldi application.
     engine::Scene* NextScene() override;
+    // The ingredient whose turn it is, or the spoon, dragged to the bowl.
+    HintTarget WhatNext() override;
 
 private:
     // True when the held picture meets the drop target.

@@ -236,6 +236,7 @@ const std::map<std::string, std::string>& momentTitles() {
         {"popup", "with its pop-up"},
         {"aarti", "during the aarti"},
         {"again", "on the way back"},
+        {"hint", "with its idle hint"},
     };
     return titles;
 }

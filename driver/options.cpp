@@ -132,7 +132,7 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string&, std::string&) { o.demo = true; return true; }},
         {"--demo-shots", "DIR", "where the headless demo saves its pictures (default: DATA-DIR/demo-shots)",
          [](Options& o, const std::string& v, std::string&) { o.demoShotsDir = v; return true; }},
-        {"--screenshots", "DIR", "save every screen at its start and end, both orientations, and DIR/index.html",
+        {"--screenshots", "DIR", "save every screen at its start, at its end and with its idle hint, both orientations, and DIR/index.html",
          [](Options& o, const std::string& v, std::string&) { o.screenshotsDir = v; return true; }},
         {"--compare", "GOLDEN_DIR", "with --screenshots: compare every picture with the golden of the same name; exit 1 if any differs",
          [](Options& o, const std::string& v, std::string&) { o.compareDir = v; return true; }},

@@ -17,6 +17,7 @@
 #include "driver/script.h"
 #include "driver/html.h"
 #include "engine/core/files.h"
+#include "screens/scene_places.h"
 
 namespace driver {
 
@@ -41,6 +42,45 @@ std::string PreparePlaythrough(const std::string& script, const std::string& sho
             line = "shot " + shotsDir + line.substr(std::string("shot {SHOTS}").size());
         }
         out << line << "\n";
+    }
+    return out.str();
+}
+
+namespace {
+
+// "shot {SHOTS}/03-doli" names a place of the scene table, each of which
+// has its idle hint; the loading screen has none.
+bool HasIdleHint(const std::string& shotWithoutMoment) {
+    const size_t dash = shotWithoutMoment.find('-', shotWithoutMoment.rfind('/') + 1);
+    if (dash == std::string::npos) return false;
+    const std::string screen = shotWithoutMoment.substr(dash + 1);
+    for (const PlaceFacts& place : kPlaces)
+        if (screen == place.gallery) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string PrepareHintPass(const std::string& script, const std::string& shotsDir) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    const std::string start = "-start.png";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("shot {SHOTS}/", 0) != 0) {
+            out << line << "\n";
+            continue;
+        }
+        const size_t at = line.rfind(start);
+        if (at == std::string::npos || at + start.size() != line.size() || !HasIdleHint(line.substr(0, at))) {
+            out << "\n";  // keep the line numbers of the original
+            continue;
+        }
+        char wait[32];
+        std::snprintf(wait, sizeof wait, "wait %g", kHintPictureWait);
+        out << wait << "\n"
+            << "shot " << shotsDir << line.substr(std::string("shot {SHOTS}").size(), at - std::string("shot {SHOTS}").size())
+            << "-hint.png\n";
     }
     return out.str();
 }
@@ -141,6 +181,14 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         // carry over into the second.
         ResetGameStateForTests();
         status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true), makeHost);
+        if (status != 0) break;
+        // The hint pictures in a run of their own: its waits move every later
+        // moment of the game, so the pictures above are not taken from it.
+        Options hints = run;
+        hints.dataDir = store + "/" + o.name + "-hints";
+        if (!options.logSet) hints.logFile = sub + "/hints.log";
+        ResetGameStateForTests();
+        status = playScript(hints, PrepareHintPass(PlaythroughScript(landscape), sub), makeHost);
         if (status != 0) break;
     }
     std::error_code ec;

@@ -22,6 +22,17 @@ const std::string& PlaythroughScript(bool landscape);
 std::string PreparePlaythrough(const std::string& script, const std::string& shotsDir, bool keepStart,
                                bool keepDone);
 
+// How long the hint pass waits at each scene's start before its hint
+// picture: every scene takes its start picture once it accepts touches and
+// before its idle hint comes, so the hint has come by then (at most 5 s
+// later) and has finished its taps, and it has not started again yet.
+constexpr double kHintPictureWait = 6.8;
+
+// The gallery's second pass: the script with every picture left out and,
+// in place of each scene's start picture, a wait of kHintPictureWait and
+// `shot DIR/NAME-hint.png` (the scene with its idle hint showing).
+std::string PrepareHintPass(const std::string& script, const std::string& shotsDir);
+
 // --demo: plays the playthrough in the window, or headless with a picture of
 // every completed scene in options.demoShotsDir.
 int runDemo(const Options& options, const HostMaker& makeHost);
@@ -29,7 +40,8 @@ int runDemo(const Options& options, const HostMaker& makeHost);
 // The gallery's seed when none is given.
 constexpr uint32_t kGallerySeed = 1;
 
-// --screenshots DIR: both orientations headless, then DIR/index.html; with
+// --screenshots DIR: both orientations headless, each played twice (its
+// start and completed pictures, then its hint pictures), then DIR/index.html; with
 // --compare GOLDEN_DIR, each picture is compared with its golden and the
 // index shows golden, new and difference (exit 1 when any fails).
 int runGallery(const Options& options, const HostMaker& makeHost);

@@ -79,4 +79,9 @@ void GaneshSthapanView1::ContentTouchEnded() {
     selectedIndex = -1;
 }
 
+HintTarget GaneshSthapanView1::WhatNext() {
+    if (placedCount >= kItemCount) return {};
+    return DragToTargetHint(placedCount, {DesignCentre().x, 100});
+}
+
 engine::Scene* GaneshSthapanView1::NextScene() { return GaneshSthapanView2::createScene(); }

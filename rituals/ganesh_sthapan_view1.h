@@ -35,4 +35,6 @@ protected:
     void ContentTouchMoved() override;
     void ContentTouchEnded() override;
     engine::Scene* NextScene() override;
+    // The next item dragged to its place.
+    HintTarget WhatNext() override;
 };

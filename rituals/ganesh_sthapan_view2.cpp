@@ -261,6 +261,31 @@ void GaneshSthapanView2::ContentTouchEnded() {
     selectedIndex = -1;
 }
 
+HintTarget GaneshSthapanView2::WhatNext() {
+    if (selectedIndex >= 0) return {};
+    for (int index : {kKanku, kChokha}) {
+        const engine::Sprite* target = targetItems[static_cast<size_t>(index)];
+        const int tag = target->getTag();
+        if ((tag == kAwaitsFirstTap || tag == kAwaitsSecondTap) && target->getNumberOfRunningActions() == 1)
+            return TapHint(this, target);
+    }
+    if (placedCounter >= kItemCount) return {};
+    if (dragItems[kVessel]->getTag() != kPlacedTag) {
+        const HintTarget vessel = TapIconHint(kVessel, PanelSpot());
+        if (vessel.empty()) return {};
+        return DragHint(vessel.from, SpotAt(idol, {kHead.midX(), kHead.midY() - kLiftAboveFinger}));
+    }
+    if (wipeCounter < kWipeDone) {
+        const HintTarget towel = TapIconHint(kTowel, PanelSpot());
+        if (towel.empty()) return {};
+        for (const engine::Sprite* drop : drops)
+            if (drop->getTag() != kPlacedTag)
+                return DragHint(towel.from, SpotAt(drop, drop->getPosition() - Vec2{0, kLiftAboveFinger}));
+        return {};
+    }
+    return DragToTargetHint(placedCounter, PanelSpot());
+}
+
 engine::Scene* GaneshSthapanView2::NextScene() { return GaneshSthapanView3::createScene(); }
 
 void GaneshSthapanView2::onExit() {

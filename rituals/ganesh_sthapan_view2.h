@@ -62,6 +62,9 @@ protected:
     engine::Scene* NextScene() override;
     // A scene left in the middle of the pour takes its water sound along.
     void onExit() override;
+    // The vessel to the head, the towel to a drop, the next item to its
+    // place, then kanku or chokha, whichever waits for its tap.
+    HintTarget WhatNext() override;
 
 private:
     // True when the target is tapped while it runs its single waiting pulse.

@@ -123,6 +123,12 @@ void GaneshSthapanView3::ContentTouchMoved() {
     if (doneCounter == kItemCount) CompleteActivity(kPulseQuick);
 }
 
+HintTarget GaneshSthapanView3::WhatNext() {
+    if (doneCounter >= kItemCount) return {};
+    if (doneCounter == kKanku || doneCounter == kChokha) return TapIconHint(doneCounter, PanelSpot());
+    return DragToTargetHint(doneCounter, PanelSpot());
+}
+
 // The selection stays set during the flight, while touches are held off.
 void GaneshSthapanView3::ContentTouchEnded() {
     if (selectedIndex < 0) return;

@@ -45,6 +45,8 @@ protected:
     bool ContentTouchBegan(bool topBarHit) override;
     void ContentTouchMoved() override;
     void ContentTouchEnded() override;
+    // The next item: dragged into the pot, or kanku and chokha tapped.
+    HintTarget WhatNext() override;
 
 private:
     // The bowls of a panel icon (none for the items without a bowl).

@@ -97,6 +97,14 @@ bool GrahPravesh::ContentTouchBegan(bool topBarHit) {
     return true;
 }
 
+HintTarget GrahPravesh::WhatNext() {
+    if (aartiLayer->getScaleX() != 0 || panel->getNumberOfRunningActions() > 0) return {};
+    for (engine::Sprite* item : panelItems)
+        if (item->getOpacity() == 255 && item->getNumberOfRunningActions() == 0) return TapHint(this, item);
+    if (kalashLady->getOpacity() == 255) return TapHint(this, kalashLady);
+    return {};
+}
+
 void GrahPravesh::StartAarti() {
     backdrop->runAction(engine::FadeTo::create(1.5f, 100));
     aartiLayer->runAction(engine::ScaleTo::create(0.5f, 1.0f));
@@ -138,4 +146,5 @@ void GrahPravesh::CompleteGrahPravesh() {
     setParticle(this, DesignCentre(), true);
     // A repeated completion keeps the pulse that is already running.
     if (homeButton->getNumberOfRunningActions() == 0) StartPulse(homeButton, kPulseQuick);
+    MarkComplete(homeButton);
 }

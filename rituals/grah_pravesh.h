@@ -66,4 +66,7 @@ protected:
     FrameLayout Layout() const override { return StandardFrame(10); }
     void CreateContent() override;
     bool ContentTouchBegan(bool topBarHit) override;
+    // The aarti item, then the kalash item once it is usable, then the lady
+    // (nothing while the aarti pop-up is up).
+    HintTarget WhatNext() override;
 };

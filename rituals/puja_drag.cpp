@@ -96,6 +96,22 @@ void PujaDragScene::SendBack(int index, const ReturnFlight& flight) {
     drag->runAction(engine::Sequence::create(steps));
 }
 
+HintTarget PujaDragScene::TapIconHint(int index, Vec2 spot) const {
+    if (selectedIndex >= 0 || index < 0 || index >= static_cast<int>(panelItems.size())) return {};
+    const engine::Sprite* icon = panelItems[static_cast<size_t>(index)];
+    if (panel->getNumberOfRunningActions() > 0 || icon->getNumberOfRunningActions() > 0 ||
+        icon->getPosition() != spot || icon->getOpacity() != 255 || !(icon->getScale() > 0))
+        return {};
+    return TapHint(this, icon);
+}
+
+HintTarget PujaDragScene::DragToTargetHint(int index, Vec2 spot) const {
+    const HintTarget icon = TapIconHint(index, spot);
+    if (icon.empty()) return {};
+    const engine::Sprite* target = targetItems[static_cast<size_t>(index)];
+    return DragHint(icon.from, SpotAt(target, target->getPosition() - Vec2{0, kLiftAboveFinger}));
+}
+
 Vec2 PujaDragScene::PanelItemInLayer(int index) const {
     return convertToNodeSpace(panel->convertToWorldSpace(panelItems[index]->getPosition()));
 }

@@ -115,6 +115,14 @@ public:
     // touches are held off for kReleaseHold, and the item flies back.
     void SendBack(int index, const ReturnFlight& flight);
 
+    // The idle hint for item `index`: its panel icon dragged so that the
+    // picture above the finger covers the target's centre; empty while no
+    // item is free to take or the icon is not still at `spot` (panel
+    // coordinates) with its picture shown.
+    HintTarget DragToTargetHint(int index, engine::Vec2 spot) const;
+    // The same check for an icon that is tapped instead.
+    HintTarget TapIconHint(int index, engine::Vec2 spot) const;
+
     // A panel icon's position in the layer's coordinates.
     engine::Vec2 PanelItemInLayer(int index) const;
     // Panel icon `index` springs into `spot` (panel coordinates): an

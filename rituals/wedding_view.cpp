@@ -161,6 +161,14 @@ bool WeddingView::ContentTouchBegan(bool topBarHit) {
     return true;
 }
 
+HintTarget WeddingView::WhatNext() {
+    if (IsPopupShowing()) return {};
+    const Vec2 waiting = panel->getPosition() + Vec2{0, 110};
+    for (engine::Sprite* tool : tools)
+        if (tool->getPosition() == waiting && tool->getNumberOfRunningActions() == 0) return TapHint(this, tool);
+    return {};
+}
+
 void WeddingView::ToolBurst(Vec2 position) { setParticle(this, position, false); }
 
 void WeddingView::RunStep(int tool) {

@@ -76,6 +76,9 @@ protected:
     void CreateContent() override;
     void CreateAfterTopBar() override;
     bool ContentTouchBegan(bool topBarHit) override;
+    // The tool of the step that waits on the panel (none while a pop-up is
+    // up or the tools slide).
+    HintTarget WhatNext() override;
 
 private:
     // The step of tool `tool` (1 to 6).

@@ -25,6 +25,9 @@ constexpr FileRange kSharedFiles[] = {
     {"Panel_Next.png"},
     {"side panel.png"},
     {"Makeup_panel.png"},
+    // The idle hint's hand and the tick on a used tool.
+    {"HintHand.png"},
+    {"HintTick.png"},
 
     // Sounds.
     {"music.mp3"},

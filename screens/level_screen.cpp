@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/activity_scene.h"
+#include "app/completed_activities.h"
 #include "app/game_state.h"
 #include "app/helpers.h"
 #include "bridge/bridge_class.h"
@@ -77,6 +78,7 @@ bool LevelScreen::init() {
         captions.back()->setScale(0);
         pictures.back()->setScale(0);
     }
+    AddStars();
 
     nextArrow = createSprite(this, "LevelNext.png", ByOrientation(Vec2{924, 150}, Vec2{668, 150}), 0, 1, 1);
     Wobble(nextArrow, 0.5, 0.5);
@@ -102,6 +104,22 @@ bool LevelScreen::init() {
     RegisterTouchAfter(2.0f);
     return true;
 }
+
+// On the picture's top-right corner; it shows and grows with its page.
+void LevelScreen::AddStars() {
+    for (int n = 1; n <= kPageCount; ++n) {
+        engine::Sprite* star = nullptr;
+        if (IsActivityCompleted(n)) {
+            const engine::Size size = pictures[n - 1]->getContentSize();
+            star = createSprite(pictures[n - 1], "LevelStar.png", {size.width - 44, size.height - 44}, 1, 1, 1);
+        }
+        stars.push_back(star);
+    }
+}
+
+bool LevelScreen::IsAcceptingInput() const { return homeButton && homeButton->getOpacity() == 255; }
+
+HintTarget LevelScreen::WhatNext() { return TapHint(this, pictures[page]); }
 
 void LevelScreen::NextPreviousMethod() {
     for (int i = 0; i < kPageCount; ++i) {

@@ -22,6 +22,9 @@ public:
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onKeyReleased(int keyCode) override;
+    bool IsAcceptingInput() const override;
+    // The page's picture.
+    HintTarget WhatNext() override;
 
     // Shows the current page and sets the arrows' states.
     void NextPreviousMethod();
@@ -31,6 +34,9 @@ public:
     engine::Sprite* background = nullptr;
     std::vector<engine::Sprite*> pictures;
     std::vector<engine::Sprite*> captions;
+    // The star on the picture of each activity completed at least once (null
+    // for the others), a child of its picture.
+    std::vector<engine::Sprite*> stars;
     engine::Sprite* nextArrow = nullptr;
     engine::Sprite* previousArrow = nullptr;
     engine::Sprite* homeButton = nullptr;
@@ -42,4 +48,6 @@ protected:
 private:
     // An arrow reacts while it runs only its wobble and is not dimmed.
     bool ArrowReacts(engine::Sprite* arrow) const;
+    // A star on the pictures of the completed activities.
+    void AddStars();
 };

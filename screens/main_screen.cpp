@@ -234,6 +234,10 @@ void MainScreen::ParticlePos() {
     burst->runAction(engine::CardinalSplineTo::create(2.0f, points, 1.0f));
 }
 
+bool MainScreen::IsAcceptingInput() const { return playButton && playButton->getOpacity() == 255; }
+
+HintTarget MainScreen::WhatNext() { return TapHint(this, playButton); }
+
 void MainScreen::onKeyReleased(int keyCode) {
     if (keyCode != engine::kKeyBack || playButton->getOpacity() != 255) return;
     BusyFor(1.0f);

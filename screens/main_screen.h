@@ -22,6 +22,9 @@ public:
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onKeyReleased(int keyCode) override;
+    bool IsAcceptingInput() const override;
+    // The play button.
+    HintTarget WhatNext() override;
 
     // The title's tap effect: a sound, the flower fall and a coloured burst
     // travelling a loop around the title.

@@ -25,18 +25,36 @@ void NavigationScreen::RegisterTouchAfter(float seconds) {
     scheduleOnce([this] { setTouchRegister(); }, kRegisterKey, seconds);
 }
 
+// Every touch and key reaches the idle hint before the screen's handlers.
 void NavigationScreen::setTouchRegister() {
     engine::TouchListener* touch = engine::TouchListener::create();
     touch->swallowTouches = false;
-    touch->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
-    touch->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
-    touch->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
-    touch->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
+    touch->onTouchBegan = [this](engine::Touch* t) {
+        idleHint_.Touched(engine::TouchPhase::Began);
+        return onTouchBegan(t);
+    };
+    touch->onTouchMoved = [this](engine::Touch* t) {
+        idleHint_.Touched(engine::TouchPhase::Moved);
+        onTouchMoved(t);
+    };
+    touch->onTouchEnded = [this](engine::Touch* t) {
+        idleHint_.Touched(engine::TouchPhase::Ended);
+        onTouchEnded(t);
+    };
+    touch->onTouchCancelled = [this](engine::Touch* t) {
+        idleHint_.Touched(engine::TouchPhase::Cancelled);
+        onTouchCancelled(t);
+    };
     director().dispatcher().addTouchListener(touch, this);
 
     engine::KeyboardListener* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    keys->onKeyReleased = [this](int keyCode) {
+        idleHint_.KeyReleased();
+        onKeyReleased(keyCode);
+    };
     director().dispatcher().addKeyboardListener(keys, this);
+
+    idleHint_.Start(this, [this] { return IsAcceptingInput(); }, [this] { return WhatNext(); });
 }
 
 void NavigationScreen::HoldTouchOFF(float seconds) {

@@ -1,9 +1,12 @@
 // What the title screen and the level screen share: their touches and the
 // back key reach the screen's handlers once setTouchRegister has run, and
 // their touch hold switches the whole event dispatcher (all input of the
-// app), so a hold still running when the screen leaves is ended then.
+// app), so a hold still running when the screen leaves is ended then. From
+// the registration on, the screen's idle hint (app/idle_hint.h) shows a
+// player who waits what to tap.
 #pragma once
 
+#include "app/idle_hint.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/node.h"
 
@@ -31,10 +34,19 @@ public:
 
     engine::Vec2 touchPoint;  // last touch in the layer's coordinates
 
+    // True while the screen's latch is open.
+    virtual bool IsAcceptingInput() const = 0;
+    // What the player taps next, for the idle hint.
+    virtual HintTarget WhatNext() = 0;
+    const IdleHint& idleHint() const { return idleHint_; }
+
 protected:
     NavigationScreen() = default;
 
     // Runs setTouchRegister after `seconds`.
     void RegisterTouchAfter(float seconds);
     void StoreTouchPoint(engine::Touch* touch);
+
+private:
+    IdleHint idleHint_;
 };

@@ -63,7 +63,8 @@ std::vector<std::string> SharedPictures() {
             "Particle_Blob.png",    "Particle_Smoke.png",   "Particle_Water.png",
             "Particle_Glitter.png", "PhaseCompleteParticle.plist#embedded",
             "SV_Character1.png",    "SV_Character5.png",    "MV_EyeWhitePart.png",
-            "MD_Face1.png",         "MD_Face2.png"};
+            "MD_Face1.png",         "MD_Face2.png",         "HintHand.png",
+            "HintTick.png"};
 }
 
 void InstallScenePictures() {

@@ -76,10 +76,11 @@ inline constexpr FileRange kLevelScreenPictures[] = {
     {"Level%d.png", 1, kEveryActivity},
     {"LevelText%d.png", 1, kEveryActivity},
     {"LevelNext.png"},
+    {"LevelStar.png"},
 };
 inline constexpr FileRange kLevelScreenFiles[] = {
     {"Levelbg.png"}, {"Level%d.png", 1, kEveryActivity}, {"LevelText%d.png", 1, kEveryActivity},
-    {"LevelNext.png"}, {"home.png"},
+    {"LevelNext.png"}, {"home.png"}, {"LevelStar.png"},
 };
 
 inline constexpr FileRange kMakeupViewPictures[] = {

@@ -62,6 +62,15 @@ int NextLevelOf(int level) {
     return next ? next->level : kLevelScreenLevel;
 }
 
+// A stage whose next place has a level of its own ends its activity: the
+// next button leaves it through a loading screen.
+bool EndsActivityOf(std::string_view scene) {
+    const PlaceFacts* place = FindPlace(scene);
+    const PlaceFacts* next = place ? FindPlace(place->next) : nullptr;
+    const bool activityStage = place && (IsActivityLevel(place->level) || place->level == kNoLevel);
+    return activityStage && next && next->level != kNoLevel;
+}
+
 }  // namespace
 
 const std::vector<Place>& Places() {
@@ -118,6 +127,7 @@ Routes SceneTableRoutes() {
     routes.loadingScene = &LoadingScreen::createScene;
     routes.nextLevel = &NextLevelOf;
     routes.preparePictures = &InstallScenePictures;
+    routes.endsActivity = &EndsActivityOf;
     return routes;
 }
 

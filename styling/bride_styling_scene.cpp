@@ -56,9 +56,17 @@ void BrideStylingScene::ItemTouchBegan() {
     ChangeCharacterItem();
 }
 
+HintTarget BrideStylingScene::WhatNext() {
+    if (currentTool != 0 && !used[currentTool - 1]) return sidePanel.HintOnItems(this, currentTool);
+    for (int tool = 1; tool <= toolCount; ++tool)
+        if (!used[tool - 1]) return toolPanel.HintToward(this, tool - 1, Rules().toolMinScale);
+    return {};
+}
+
 void BrideStylingScene::ChangeCharacterItem() {
     if (currentTool == 0) return;
     used[currentTool - 1] = true;
+    MarkUsed(tools[currentTool - 1]);
     bride.ApplyChoice(CategoryOfTool(currentTool), selectedItem);
     ToolCompletionParticlePos();
     if (completed) return;

@@ -65,6 +65,9 @@ protected:
 
     // Steps the tool panel, the tools, the side panel and its items, in order.
     bool ContentTouchBegan(bool topBarHit) override;
+    // An item of the chosen tool while that tool is not used yet, otherwise
+    // the first tool not used yet (or the arrow toward its page).
+    HintTarget WhatNext() override;
 
 private:
     bool ToolTouchBegan();

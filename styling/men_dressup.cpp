@@ -154,11 +154,20 @@ void MenDressup::ApplyThumbnail(int item) {
     // The face under a head piece; it changes with the first one only.
     if (k == 1 && !part->isVisible()) groom.face->setTexture("MD_Face2.png");
     part->setOpacity(kChosenOpacity);
+    MarkUsed(tools[k - 1]);
     part->setVisible(true);
     part->setTexture(GroomPartImage(k, item));
     // The next button's scale leaves 0 with the first completion, so it
     // fires once per visit.
     if (AllPartsChosen() && nextButton->getScaleX() == 0) CompleteActivity(kPulseQuickCounted);
+}
+
+HintTarget MenDressup::WhatNext() {
+    const auto chosen = [this](int k) { return groom.parts[k]->getOpacity() == kChosenOpacity; };
+    if (currentTool != 0 && !chosen(currentTool)) return sidePanel.HintOnItems(this, currentTool);
+    for (int k = 1; k <= toolCount; ++k)
+        if (!chosen(k)) return toolPanel.HintToward(this, k - 1, kToolMinScale);
+    return {};
 }
 
 bool MenDressup::AllPartsChosen() const {

@@ -8,6 +8,7 @@
 // There are no used flags: a part chosen during this visit carries opacity
 // 254 (it looks the same as 255), and neither tools nor thumbnails are ever
 // tinted; the current tool and the selected item live only in their ints.
+// The tool of a chosen part carries a tick.
 #pragma once
 
 #include <vector>
@@ -62,6 +63,9 @@ protected:
     FrameLayout Layout() const override { return StandardFrame(7); }
     void CreateContent() override;
     bool ContentTouchBegan(bool topBarHit) override;
+    // A thumbnail of the chosen category while that part is not chosen yet,
+    // otherwise the first category not chosen yet (or the arrow toward it).
+    HintTarget WhatNext() override;
 
 private:
     bool ToolTouchBegan();

@@ -58,6 +58,7 @@ void PhotoShoot::InitMaintain() { bride.InitMaintain(); }
 void PhotoShoot::ChangeBackdrop() {
     // Later presses find the button pulsing and leave it.
     if (nextButton->getNumberOfRunningActions() == 0) StartPulse(nextButton, kPulseQuickCounted);
+    MarkComplete(nextButton);
     ++backgroundNumber;
     TapItem();
     TapEffect(backdropButton);
@@ -65,6 +66,11 @@ void PhotoShoot::ChangeBackdrop() {
     background->setTexture(BackdropImage(backgroundNumber));
     // The burst fires from the top centre whatever the position.
     setParticle(this, {0, 0}, true);
+}
+
+HintTarget PhotoShoot::WhatNext() {
+    if (backdropButton->getNumberOfRunningActions() > 0) return {};
+    return TapHint(this, backdropButton);
 }
 
 void PhotoShoot::ToggleMirror(engine::Node* container) {

@@ -42,6 +42,8 @@ protected:
     void CreateContent() override;
     void CreateAfterTopBar() override;
     bool ContentTouchBegan(bool topBarHit) override;
+    // The backdrop button, until its first press brings in the next button.
+    HintTarget WhatNext() override;
 
 private:
     // True when `point` (scene layer coordinates) lies in the box of the

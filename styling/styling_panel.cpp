@@ -120,6 +120,13 @@ int SidePanel::HitItem(int tool, engine::Vec2 point, bool mustBeWhite) const {
     return 0;
 }
 
+HintTarget SidePanel::HintOnItems(const engine::Layer* layer, int tool) const {
+    if (!IsIn() || tool < 1 || tool > static_cast<int>(items.size()) || first < 1 || first > ItemCount(tool)) return {};
+    const engine::Sprite* item = Item(tool, first);
+    if (item->getNumberOfRunningActions() != 0 || !(item->getScale() > 0)) return {};
+    return TapHint(layer, item);
+}
+
 // --- sparkle ------------------------------------------------------------------------------
 
 bool TakeSparkleGuard(engine::Node* guard, float seconds) {

@@ -78,6 +78,9 @@ public:
     // The first item of `tool` that answers a tap at `point` (any scale above
     // 0; `mustBeWhite`: not the greyed one), or 0.
     int HitItem(int tool, engine::Vec2 point, bool mustBeWhite) const;
+    // The idle hint on `tool`'s items: the first item of the page shown,
+    // once the panel is in and the item has grown; empty before.
+    HintTarget HintOnItems(const engine::Layer* layer, int tool) const;
 
     engine::Layer* container = nullptr;
     engine::Sprite* background = nullptr;

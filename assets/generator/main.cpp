@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     gen::addCeremonyPictures();
     gen::addRitualPictures();
     gen::addParticleTextures();
+    gen::addHintPictures();
 
     gen::ContactSheet sheet;
     int written = 0;

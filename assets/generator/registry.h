@@ -44,5 +44,6 @@ void addStylingPictures();
 void addCeremonyPictures();
 void addRitualPictures();
 void addParticleTextures();
+void addHintPictures();
 
 }  // namespace gen

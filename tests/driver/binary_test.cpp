@@ -332,6 +332,17 @@ TEST_F(BinaryTest, TheGalleryPlaysBothOrientationsFromAFreshStart) {
         }
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "03-doli-start.png")) << orientations[o];
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "17-title-again.png")) << orientations[o];
+        // Every screen once more with its idle hint, from a pass of its own;
+        // the loading screen has none.
+        int hints = 0;
+        for (const std::string& line : SplitLines(Slurp(shots / orientations[o] / "hints.log"))) {
+            LogLine m;
+            hints += splitLogLine(line, m) && m.event == "hint";
+        }
+        EXPECT_EQ(hints, 15) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "01-title-hint.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "15-grahpravesh-hint.png")) << orientations[o];
+        EXPECT_FALSE(fs::exists(shots / orientations[o] / "00-loading-hint.png")) << orientations[o];
     }
     ASSERT_GT(scenes[0].size(), 20u);
     EXPECT_EQ(scenes[0][5], "DoliDecoration") << "level 1 is the first one played";

@@ -40,6 +40,7 @@ public:
 
     bool call(HostMethodId method) override;
     bool callWithString(HostMethodId method, const std::string& argument) override;
+    bool showsDialog() const override { return dialogShowing; }
 
     // Method names in call order.
     std::vector<std::string> methods() const;
@@ -48,6 +49,8 @@ public:
 
     std::vector<Call> calls;
     std::vector<std::string> missing;
+    // What showsDialog answers (a host dialog over the game).
+    bool dialogShowing = false;
     // Runs inside each call that finds its method (sees the state at call time).
     std::function<void(const Call&)> onCall;
 

@@ -1,0 +1,204 @@
+#include "app/idle_hint.h"
+
+#include <algorithm>
+
+#include "bridge/host_calls.h"
+#include "engine/actions/action.h"
+#include "engine/app/director.h"
+#include "engine/core/event_log.h"
+#include "engine/input/input.h"
+#include "engine/scene/node.h"
+
+using engine::director;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kStepKey = "IdleHint";
+constexpr const char* kTickImage = "HintTick.png";
+constexpr const char* kTickName = "UsedMark";
+// Above everything of a screen, the black band over the top strip included,
+// so the hand also shows over buttons that the band covers.
+constexpr int kHandZ = 20000;
+constexpr float kHandGlobalZ = 10001;
+// The fingertip in the hand's picture (its anchor), and where the hand comes
+// from: below and to the right of the fingertip's goal.
+constexpr Vec2 kFingertip{0.36f, 0.95f};
+constexpr Vec2 kArrival{90, -110};
+constexpr float kPressedScale = 0.85f;
+
+engine::Action* Press() { return engine::ScaleTo::create(0.12f, kPressedScale); }
+engine::Action* Release() { return engine::ScaleTo::create(0.18f, 1.0f); }
+
+std::string FileOf(const engine::Sprite* node) { return node ? node->getFile() : std::string(); }
+
+}  // namespace
+
+// --- targets -------------------------------------------------------------------------
+
+std::string HintTarget::describe() const {
+    if (isDrag()) return "drag " + FileOf(from.node) + " " + FileOf(to.node);
+    return FileOf(from.node);
+}
+
+HintSpot SpotOn(const engine::Layer* layer, const engine::Sprite* node) {
+    if (!layer || !node) return {};
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Node* parent = node->getParent();
+    const Vec2 corners[4] = {{box.minX(), box.minY()},
+                             {box.maxX(), box.minY()},
+                             {box.minX(), box.maxY()},
+                             {box.maxX(), box.maxY()}};
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 world = parent ? parent->convertToWorldSpace(corners[i]) : corners[i];
+        x0 = i == 0 ? world.x : std::min(x0, world.x);
+        y0 = i == 0 ? world.y : std::min(y0, world.y);
+        x1 = i == 0 ? world.x : std::max(x1, world.x);
+        y1 = i == 0 ? world.y : std::max(y1, world.y);
+    }
+    // Only the part on the screen can be touched.
+    const engine::Size design = director().getDesignSize();
+    const float cx0 = std::max(x0, 0.0f), cy0 = std::max(y0, 0.0f);
+    const float cx1 = std::min(x1, design.width), cy1 = std::min(y1, design.height);
+    const Vec2 centre = cx0 <= cx1 && cy0 <= cy1 ? Vec2{(cx0 + cx1) / 2, (cy0 + cy1) / 2}
+                                                 : Vec2{(x0 + x1) / 2, (y0 + y1) / 2};
+    return {node, layer->convertToNodeSpace(centre)};
+}
+
+HintTarget TapHint(const engine::Layer* layer, const engine::Sprite* node) {
+    if (!node) return {};
+    return {SpotOn(layer, node), {}};
+}
+
+HintTarget DragHint(HintSpot from, HintSpot to) {
+    if (!from.node || !to.node) return {};
+    return {from, to};
+}
+
+// --- the hint --------------------------------------------------------------------------
+
+void IdleHint::Start(engine::Layer* layer, std::function<bool()> accepting, std::function<HintTarget()> next) {
+    layer_ = layer;
+    accepting_ = std::move(accepting);
+    next_ = std::move(next);
+    Restart();
+    layer_->schedule([this] { Step(); }, kStepKey, 0);
+    // The hand's own actions and its showing and hiding mark the picture;
+    // a frame that only counts the wait changes nothing.
+    layer_->context().scheduler().setQuiet(layer_, kStepKey);
+}
+
+void IdleHint::Touched(engine::TouchPhase phase) {
+    if (phase == engine::TouchPhase::Began) ++fingersDown_;
+    if ((phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled) && fingersDown_ > 0)
+        --fingersDown_;
+    Hide();
+    Restart();
+}
+
+void IdleHint::KeyReleased() {
+    Hide();
+    Restart();
+}
+
+bool IdleHint::IsShowing() const { return showing_; }
+
+void IdleHint::Restart() { waitSince_ = layer_ ? layer_->context().gameTime() : 0; }
+
+void IdleHint::Step() {
+    const bridge::HostCalls* host = bridge::hostCalls();
+    const bool open = accepting_ && accepting_() && director().dispatcher().isEnabled() &&
+                      !(host && host->showsDialog());
+    // A finger lifted while the screen took no touches never said so.
+    if (!open) fingersDown_ = 0;
+    const HintTarget target = open && fingersDown_ == 0 && next_ ? next_() : HintTarget{};
+    if (target.empty()) {
+        Hide();
+        Restart();
+        return;
+    }
+    const double now = layer_->context().gameTime();
+    if (showing_ && !SameNodes(target, shown_)) {
+        Show(target);
+    } else if (!showing_ && now - waitSince_ >= kFirstWait) {
+        Show(target);
+    } else if (showing_ && now >= nextGesture_) {
+        shown_ = target;
+        Gesture();
+    }
+}
+
+bool IdleHint::SameNodes(const HintTarget& a, const HintTarget& b) {
+    return a.from.node == b.from.node && a.to.node == b.to.node;
+}
+
+void IdleHint::Show(const HintTarget& target) {
+    shown_ = target;
+    showing_ = true;
+    if (!hand_) {
+        hand_ = engine::Sprite::create(kHandImage);
+        hand_->setAnchorPoint(kFingertip);
+        hand_->setGlobalZOrder(kHandGlobalZ);
+        layer_->addChild(hand_, kHandZ);
+    }
+    const engine::Node* scene = layer_->getParent();
+    const std::string sceneName = scene && scene->kind() == engine::NodeKind::Scene
+                                      ? static_cast<const engine::Scene*>(scene)->contentName()
+                                      : std::string("Scene");
+    engine::eventLog().event("hint " + sceneName + " " + target.describe());
+    Gesture();
+}
+
+// Glides in and taps twice, or drags twice from the item to its place, then
+// rests at the end.
+void IdleHint::Gesture() {
+    nextGesture_ = layer_->context().gameTime() + kRepeatWait;
+    const Vec2 from = shown_.from.at;
+    hand_->stopAllActions();
+    hand_->setVisible(true);
+    hand_->setOpacity(0);
+    hand_->setScale(1);
+    hand_->setPosition(from + kArrival);
+    engine::Action* arrive = engine::Spawn::create({engine::FadeIn::create(0.3f), engine::MoveTo::create(0.7f, from)});
+    if (!shown_.isDrag()) {
+        hand_->runAction(engine::Sequence::create(
+            {arrive, Press(), Release(), engine::DelayTime::create(0.15f), Press(), Release()}));
+    } else {
+        const Vec2 to = shown_.to.at;
+        hand_->runAction(engine::Sequence::create(
+            {arrive, Press(), engine::MoveTo::create(1.2f, to), Release(), engine::DelayTime::create(0.3f),
+             engine::FadeOut::create(0.2f), engine::Place::create(from), engine::FadeIn::create(0.2f), Press(),
+             engine::MoveTo::create(1.2f, to), Release()}));
+    }
+    layer_->context().markRedraw();
+}
+
+void IdleHint::Hide() {
+    if (!showing_) return;
+    showing_ = false;
+    shown_ = {};
+    hand_->stopAllActions();
+    hand_->setVisible(false);
+    layer_->context().markRedraw();
+}
+
+// --- used-tool marks ----------------------------------------------------------------------
+
+engine::Sprite* UsedMark(const engine::Node* tool) {
+    if (!tool) return nullptr;
+    for (engine::Node* child : tool->getChildren())
+        if (child->getName() == kTickName) return static_cast<engine::Sprite*>(child);
+    return nullptr;
+}
+
+void MarkUsed(engine::Node* tool) {
+    if (!tool || UsedMark(tool)) return;
+    engine::Sprite* tick = engine::Sprite::create(kTickImage);
+    tick->setName(kTickName);
+    // Inside the tool's top-right corner, clear of a rounded frame.
+    const engine::Size size = tool->getContentSize();
+    tick->setPosition(std::max(size.width / 2, size.width - 24), std::max(size.height / 2, size.height - 24));
+    tool->addChild(tick, 1);
+    tool->context().markRedraw();
+}
