@@ -1,6 +1,7 @@
 #include "app/activity_scene.h"
 
 #include "app/game_state.h"
+#include "app/kept_settings.h"
 #include "app/routes.h"
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
@@ -82,6 +83,7 @@ bool ActivityScene::init() {
     ApplyScreenFit(this);
     AddBlackPartAtBottom(this);
     whichLevel = layout_.level;
+    KeepLastPlayedLevel();
     CreateContent();
     CreateTopBar();
     CreateAfterTopBar();

@@ -35,3 +35,5 @@ engine::Scene* FirstScene() { return LoadingScene(kTitleLevel, false); }
 int NextLevel(int level) { return checked(installed().nextLevel, "nextLevel")(level); }
 
 void PrepareScenePictures() { checked(installed().preparePictures, "preparePictures")(); }
+
+bool RoutesToActivity(int level) { return level >= 1 && level <= installed().activities; }

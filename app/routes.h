@@ -22,6 +22,8 @@ struct Routes {
     // Hands the engine the pictures every screen shares and, for each
     // running scene, those of the scene that follows it (called at launch).
     void (*preparePictures)() = nullptr;
+    // Activities are numbered 1 to this (the level screen's pages).
+    int activities = 0;
 };
 
 // Replaces the routes (the scene table's installation).
@@ -35,3 +37,5 @@ engine::Scene* LoadingScene(int level, bool interstitial);
 engine::Scene* FirstScene();
 int NextLevel(int level);
 void PrepareScenePictures();
+// Whether `level` numbers an activity (false while no routes are set).
+bool RoutesToActivity(int level);

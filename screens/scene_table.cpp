@@ -118,6 +118,7 @@ Routes SceneTableRoutes() {
     routes.loadingScene = &LoadingScreen::createScene;
     routes.nextLevel = &NextLevelOf;
     routes.preparePictures = &InstallScenePictures;
+    routes.activities = ActivityCount();
     return routes;
 }
 
