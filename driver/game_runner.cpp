@@ -168,6 +168,7 @@ int runGame(const Options& options, const std::vector<Command>* script, const Ho
         settings.pixels = options.windowSet ? options.window : engine::Size{0, 0};
         settings.orientation = effectiveOrientation(options);
         settings.iconFile = options.assetsDir + "/" + kWindowIconName;
+        settings.frame = windowFrame(options);
         engine::WindowStart start = engine::startWindowFrontEnd(settings);
         if (start.failure == engine::WindowFailure::NoDisplay) {
             std::fprintf(stderr, "joyfulday: no display to open a window on (%s); try --headless\n",

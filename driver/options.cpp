@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/helpers.h"
 #include "driver/numbers.h"
 
 #ifndef JOYFUL_DEFAULT_ASSETS
@@ -139,6 +140,9 @@ const std::vector<OptionSpec>& optionTable() {
              o.monkeyEvents = static_cast<uint64_t>(n);
              return true;
          }},
+        {"--banner", "", "frame the whole design, the banner's band and the empty strip above the content "
+                         "included (a window otherwise shows the game's content only, as large as it fits)",
+         [](Options& o, const std::string&, std::string&) { o.banner = true; return true; }},
         {"--stats", "", "at exit, one line of frame and memory statistics on standard error (docs/stats.md)",
          [](Options& o, const std::string&, std::string&) { o.stats = true; return true; }},
         {"--help", "", "this text",
@@ -277,6 +281,11 @@ bool playsLandscape(const Options& options) {
     case engine::Orientation::Auto: break;
     }
     return options.window.width > options.window.height;
+}
+
+engine::DesignFrame windowFrame(const Options& options) {
+    if (options.banner) return nullptr;
+    return [](engine::Size design) { return ScreenContentArea(design); };
 }
 
 std::string effectiveLogFile(const Options& options) {

@@ -24,6 +24,9 @@
   }
   if (query.get("demo") === "1") args.push("--demo");
   if (query.get("fast") === "1") args.push("--fast");
+  // The whole design, the banner's band included (QA); otherwise the page
+  // shows the game's content only.
+  if (query.get("banner") === "1") args.push("--banner");
   // "auto" takes the page's shape when no drawing area is given.
   if (query.get("orientation") === "auto" && !query.has("window")) {
     args.push("--window", Math.max(1, window.innerWidth) + "x" + Math.max(1, window.innerHeight));

@@ -92,8 +92,8 @@ double secondsNow() {
 class WindowFrontEnd : public FrontEnd {
 public:
     explicit WindowFrontEnd(const WindowSettings& settings)
-        : requested_(settings.pixels), orientation_(settings.orientation), title_(settings.title),
-          iconFile_(settings.iconFile) {
+        : requested_(settings.pixels), orientation_(settings.orientation), frame_(settings.frame),
+          title_(settings.title), iconFile_(settings.iconFile) {
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
@@ -125,7 +125,8 @@ public:
         return {float(width), float(height)};
     }
 
-    PixelRect viewport() const override { return viewportFor(orientation_, windowSize()); }
+    PixelRect viewport() const override { return framedViewport(orientation_, windowSize(), frame_); }
+    Rect shownArea() const override { return shownPart(frame_, director().getDesignSize()); }
 
     void frame() override {
         const double start = monotonicMs();
@@ -143,6 +144,7 @@ public:
             if (changed || needsRedraw_) {
                 renderer_->setDesign(director().getDesignSize());
                 applyViewport();
+                renderer_->setShownArea(shownArea());
                 renderer_->clear({0, 0, 0, 255});
                 director().drawFrame(*renderer_);
                 renderer_->flush();
@@ -169,7 +171,7 @@ public:
             canvas_ = std::make_unique<RenderCanvas>(width, height);
         const PixelRect shown = viewport();
         const Rect area(float(shown.x), float(shown.y), float(shown.width), float(shown.height));
-        canvas_->drawFrame(director(), area);
+        canvas_->drawFrame(director(), area, shownArea());
         return canvas_->saveToFile(path);
     }
 
@@ -213,7 +215,7 @@ private:
         // With auto the window's shape is still to be chosen: it opens in
         // the landscape shape, as the headless default.
         const Orientation shape = orientation_ == Orientation::Auto ? Orientation::Landscape : orientation_;
-        return largestFit(designRatio(shape, area), area);
+        return largestFit(shownPart(frame_, designRatio(shape, area)).size, area);
     }
 
     void openWindow() {
@@ -294,7 +296,7 @@ private:
         int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
         SDL_GetWindowSize(window_, &windowW, &windowH);
         SDL_GetRendererOutputSize(sdl, &outputW, &outputH);
-        const PixelRect shown = viewportFor(orientation_, {float(windowW), float(windowH)});
+        const PixelRect shown = framedViewport(orientation_, {float(windowW), float(windowH)}, frame_);
         const float sx = windowW > 0 ? float(outputW) / float(windowW) : 1.0f;
         const float sy = windowH > 0 ? float(outputH) / float(windowH) : 1.0f;
         const SDL_Rect rect{int(float(shown.x) * sx + 0.5f), int(float(shown.y) * sy + 0.5f),
@@ -413,6 +415,7 @@ private:
 
     Size requested_;
     Orientation orientation_;
+    DesignFrame frame_;
     std::string title_;
     std::string iconFile_;
     SDL_Window* window_ = nullptr;
@@ -428,7 +431,7 @@ private:
     // its border past the edge, so it still ends where the game sees it.
     MouseFinger finger_{
         [this](int x, int y) {
-            return clampedViewportToDesign({float(x), float(y)}, viewport(), director().getDesignSize());
+            return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea());
         },
         [this](int x, int y) { return viewport().contains(float(x), float(y)); }};
     AppLifeCycle lifeCycle_;
