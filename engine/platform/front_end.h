@@ -49,10 +49,6 @@ public:
     // Draws the current frame in software and saves it as PNG; false when
     // no picture was written (a failed write is logged by the canvas).
     virtual bool saveShot(const std::string& path) = 0;
-    // Shows a yes/no question (window); false elsewhere.
-    virtual bool confirm(const std::string& title, const std::string& message) { (void)title; (void)message; return false; }
-    // Shows a short message (window); nothing elsewhere.
-    virtual void message(const std::string& title, const std::string& text) { (void)title; (void)text; }
 };
 
 // Installs the view factory, the audio backend and the clock for the log.

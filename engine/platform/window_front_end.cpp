@@ -175,29 +175,6 @@ public:
         return canvas_->saveToFile(path);
     }
 
-    bool confirm(const std::string& title, const std::string& message) override {
-        const SDL_MessageBoxButtonData buttons[2] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        };
-        SDL_MessageBoxData data{};
-        data.flags = SDL_MESSAGEBOX_INFORMATION;
-        data.window = window_;
-        data.title = title.c_str();
-        data.message = message.c_str();
-        data.numbuttons = 2;
-        data.buttons = buttons;
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
-        needsRedraw_ = true;
-        return pressed == 1;
-    }
-
-    void message(const std::string& title, const std::string& text) override {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
-        needsRedraw_ = true;
-    }
-
 private:
     View* createView(const std::string& name) {
         if (!window_) openWindow();
@@ -343,7 +320,7 @@ private:
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (finger_.handle(event) || queueBackKey(event)) continue;
+            if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event)) continue;
             switch (event.type) {
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
