@@ -330,8 +330,10 @@ class Suite:
     def test_store_survives_reload(self):
         b = self.browser()
         try:
+            # The host's reports, and the player turns the sound off on the title.
             first = self.script("store-set.txt", "dump\nhost callCheckFullScreenAdStatus\n"
-                                "host callSetRewardedVideoCompleted 1\nhost callScaleMyView 0.5\nwait 0.1\n")
+                                "host callSetRewardedVideoCompleted 1\nhost callScaleMyView 0.5\nwait 6.5\n"
+                                "tapnode Sound-On.png\nwait 0.2\n")
             b.open(self.url("seed=1&fast=1&script=" + first))
             self.wait_status(b, ("finished", "failed"), 60)
             check(b.status() == "finished", "the first visit failed: " + " | ".join(b.problems()))
@@ -343,9 +345,13 @@ class Suite:
             second = self.script("store-get.txt", "dump\n")
             b.open(self.url("seed=1&fast=1&script=" + second))
             self.wait_status(b, ("finished", "failed"), 60)
-            store = last_dump(b.log_lines())["store"]
+            dump = last_dump(b.log_lines())
+            store = dump["store"]
             check(store.get("FullScreenAdStatus") is True and store.get("isVideoCompleted") is True,
                   f"the store after a reload lost the visit's values: {store}")
+            # The sound is as the player left it.
+            check(store.get("SoundOn") is False and dump["globals"]["Music"] == 0,
+                  f"the sound switch after a reload: {store.get('SoundOn')}, Music {dump['globals']['Music']}")
             # The launch writes the ratio anew, as on the desktop.
             check(store.get("AdScaleRatio") == 1, f"AdScaleRatio after the launch: {store.get('AdScaleRatio')}")
         finally:
