@@ -2,6 +2,7 @@
 
 #include "app/completed_activities.h"
 #include "app/game_state.h"
+#include "app/kept_settings.h"
 #include "app/routes.h"
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
@@ -83,6 +84,7 @@ bool ActivityScene::init() {
     ApplyScreenFit(this);
     AddBlackPartAtBottom(this);
     whichLevel = layout_.level;
+    KeepLastPlayedLevel();
     CreateContent();
     CreateTopBar();
     CreateAfterTopBar();

@@ -2,6 +2,7 @@
 
 #include "app/game_state.h"
 #include "app/host_answers.h"
+#include "app/kept_settings.h"
 #include "app/routes.h"
 #include "engine/app/director.h"
 
@@ -54,6 +55,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     dir.store().setFloatForKey("AdScaleRatio", 1.0f);
     dir.store().flush();
 
+    // The sound switch and the page of the level screen as the player left
+    // them; with the sound off the music starts inaudible.
+    RestoreKeptSettings();
+    if (Music != 1) {
+        dir.audio().setBackgroundMusicVolume(kSilentVolume);
+        dir.audio().setEffectsVolume(kSilentVolume);
+    }
     dir.audio().playBackgroundMusic("music.mp3", true);
 
     // The engine decodes the next scene's pictures while a screen is up.

@@ -1,6 +1,7 @@
 // Process-wide game state: the sound switch, the level being played, where
 // the host's back-key callback leads, two flags and the appearance
-// selections of the bride and groom. Nothing of it is saved between runs.
+// selections of the bride and groom. The sound switch and the level played
+// last are kept between runs (app/kept_settings.h); the rest starts afresh.
 #pragma once
 
 extern int Music;                // 1 = sound audible, 0 = volumes held near zero

@@ -1,5 +1,6 @@
 #include "app/helpers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/game_state.h"
@@ -10,6 +11,22 @@
 #include "engine/scene/node.h"
 
 using engine::director;
+
+namespace {
+
+// The screen fit (with the tall-screen flag, as the launch sets it): the
+// screen's layer scaled about the design's centre, in portrait then moved
+// down, and the black band's lower edge in the layer.
+constexpr float kFitScale = 0.8f;
+constexpr float kPortraitFitShift = -102.0f;
+constexpr float kLandscapeBandBottom = 668.0f;
+constexpr float kPortraitBandBottom = 924.0f;
+constexpr float kPortraitBandBottomFitted = 1154.0f;
+
+// A square design counts as landscape for the band: only a taller one is portrait.
+bool BandIsLandscape(engine::Size design) { return design.width >= design.height; }
+
+}  // namespace
 
 engine::Sprite* createSprite(engine::Node* parent, std::string file, engine::Vec2 position, unsigned int zOrder,
                              float scaleX, float scaleY) {
@@ -26,11 +43,10 @@ void AddBlackPartAtBottom(engine::Node* parent) {
     band->setIgnoreAnchorPointForPosition(false);
     band->setGlobalZOrder(10000);
     band->setAnchorPoint({0.5f, 0.0f});
-    // A square design counts as landscape here: only a taller one is portrait.
-    if (design.width >= design.height) {
-        band->setPosition(512, 668);
+    if (BandIsLandscape(design)) {
+        band->setPosition(512, kLandscapeBandBottom);
     } else {
-        band->setPosition(384, isIphone5 ? 1154.0f : 924.0f);
+        band->setPosition(384, isIphone5 ? kPortraitBandBottomFitted : kPortraitBandBottom);
     }
     band->setScale(2.0f);
     parent->addChild(band);
@@ -75,11 +91,28 @@ void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete
 void ApplyScreenFit(engine::Layer* layer) {
     if (!isIphone5) return;
     if (IsLandscape()) {
-        layer->setScaleX(0.8f);
+        layer->setScaleX(kFitScale);
     } else {
-        layer->setScaleY(0.8f);
-        layer->setPositionY(-102.0f);
+        layer->setScaleY(kFitScale);
+        layer->setPositionY(kPortraitFitShift);
     }
+}
+
+engine::Rect ScreenContentArea(engine::Size design) {
+    const float centreX = design.width / 2, centreY = design.height / 2;
+    if (design.width > design.height) {
+        // Narrowed about the centre, full height up to the band.
+        const float left = centreX - kFitScale * centreX;
+        const float top = std::min(design.height, kLandscapeBandBottom);
+        return {left, 0, design.width - 2 * left, top};
+    }
+    // Lowered about the centre and moved down; the band (at its fitted place,
+    // landscape's for a square design) stays above the layer's top edge.
+    const float bottom = centreY - kFitScale * centreY + kPortraitFitShift;
+    const float top = centreY + kFitScale * centreY + kPortraitFitShift;
+    const float bandLayerY = BandIsLandscape(design) ? kLandscapeBandBottom : kPortraitBandBottomFitted;
+    const float band = centreY + kFitScale * (bandLayerY - centreY) + kPortraitFitShift;
+    return {0, bottom, design.width, std::min(top, band) - bottom};
 }
 
 bool IsLandscape() { return director().isLandscape(); }

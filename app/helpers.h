@@ -30,6 +30,12 @@ void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete
 // With isIphone5 set (as launch does): landscape horizontal scale 0.8,
 // portrait vertical scale 0.8 and y -102; without it nothing changes.
 void ApplyScreenFit(engine::Layer* layer);
+// The part of a design of that size the screens fill once fitted (with the
+// tall-screen flag, as the launch sets it): below the black band, without
+// the margins or the strip the fit leaves empty. Landscape 1024 × 768:
+// (102.4, 0, 819.2, 668); portrait 768 × 1024: (0, 0.4, 768, 819.2). A host
+// that shows no banner frames only this.
+engine::Rect ScreenContentArea(engine::Size design);
 // True when the design resolution is wider than tall.
 bool IsLandscape();
 // Picks the landscape or the portrait value.

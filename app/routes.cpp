@@ -37,3 +37,4 @@ int NextLevel(int level) { return checked(installed().nextLevel, "nextLevel")(le
 void PrepareScenePictures() { checked(installed().preparePictures, "preparePictures")(); }
 
 bool EndsActivity(std::string_view scene) { return checked(installed().endsActivity, "endsActivity")(scene); }
+bool RoutesToActivity(int level) { return level >= 1 && level <= installed().activities; }

@@ -27,6 +27,8 @@ struct Routes {
     // True when the scene of that class name is the last stage of its
     // activity: completing it completes the activity.
     bool (*endsActivity)(std::string_view scene) = nullptr;
+    // Activities are numbered 1 to this (the level screen's pages).
+    int activities = 0;
 };
 
 // Replaces the routes (the scene table's installation).
@@ -41,3 +43,5 @@ engine::Scene* FirstScene();
 int NextLevel(int level);
 void PrepareScenePictures();
 bool EndsActivity(std::string_view scene);
+// Whether `level` numbers an activity (false while no routes are set).
+bool RoutesToActivity(int level);

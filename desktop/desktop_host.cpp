@@ -1,19 +1,21 @@
 #include "desktop/desktop_host.h"
 
+#include <ctime>
+
 #include "bridge/bridge_class.h"
 #include "bridge/entry_points.h"
+#include "desktop/picture_saver.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/platform/front_end.h"
 
 namespace desktop {
 
-namespace {
-constexpr const char* kTitle = "Saffron Joyful Day";
-}  // namespace
-
-DesktopHost::DesktopHost(engine::FrontEnd* ui, double interstitialDelay, double videoDelay)
-    : ui_(ui), replies_(interstitialDelay, videoDelay) {}
+DesktopHost::DesktopHost(engine::FrontEnd* ui, double interstitialDelay, double videoDelay,
+                         PicturesFolder picturesFolder)
+    : ui_(ui), replies_(interstitialDelay, videoDelay), picturesFolder_(std::move(picturesFolder)) {
+    if (!picturesFolder_) picturesFolder_ = [] { return PlayersPicturesFolder(); };
+}
 
 bool DesktopHost::call(HostMethodId method) {
     engine::eventLog().event(bridge::hostCallEvent(method));
@@ -29,10 +31,17 @@ bool DesktopHost::callWithString(HostMethodId method, const std::string& argumen
 
 bool DesktopHost::windowed() const { return ui_ && !ui_->headless(); }
 
-void DesktopHost::say(const std::string& text) {
-    if (!windowed()) return;
+void DesktopHost::say(const hostdialog::Message& message) {
     // Shown from the frame hook, outside the game's own handlers.
-    replies_.after(0, [this, text] { ui_->message(kTitle, text); });
+    replies_.after(0, [this, message] { dialog_.show(ui_->shownArea(), message, {hostdialog::kOk}, nullptr); });
+}
+
+void DesktopHost::savePicture(const std::string& source) {
+    const SavedPicture saved = SavePictureCopy(source, picturesFolder_(), std::time(nullptr));
+    if (saved.ok()) engine::eventLog().event("log picture saved as " + saved.path);
+    else engine::eventLog().event("log picture not saved: " + saved.why);
+    dialog_.show(ui_->shownArea(), saved.ok() ? hostdialog::kSaved : hostdialog::kNotSaved, {hostdialog::kOk},
+                 nullptr);
 }
 
 void DesktopHost::handle(HostMethodId method, const std::string* argument) {
@@ -51,22 +60,29 @@ void DesktopHost::handle(HostMethodId method, const std::string* argument) {
         // Headless nobody answers; a script confirms with `host callBackOnKeyBack`.
         if (windowed()) {
             replies_.after(0, [this] {
-                if (ui_->confirm(kTitle, "Do you want to leave the game?")) entry::callBackOnKeyBack();
+                dialog_.show(ui_->shownArea(), hostdialog::kLeave, {hostdialog::kYes, hostdialog::kNo},
+                             [](int button) {
+                                 if (button == 0) entry::callBackOnKeyBack();
+                             });
             });
         }
         return;
     case HostMethodId::OpenShare:
-        say("Would share the picture " + engine::FileSystem::instance().writableDirectory() + kSharedPictureName +
-            ".");
-        return;
-    case HostMethodId::MoreApps:
-        say("Would open the store page with more apps.");
-        return;
-    case HostMethodId::RateUs:
-        say("Would open the game's store page to rate it.");
+        // The game has just written the screen's picture at its fixed name.
+        if (windowed()) {
+            replies_.after(0, [this] {
+                savePicture(engine::FileSystem::instance().writableDirectory() + kSharedPictureName);
+            });
+        }
         return;
     case HostMethodId::SaveToGallary:
-        say("Would save " + (argument ? *argument : std::string()) + " to the gallery.");
+        if (windowed() && argument) replies_.after(0, [this, source = *argument] { savePicture(source); });
+        return;
+    case HostMethodId::MoreApps:
+        if (windowed()) say(hostdialog::kMoreApps);
+        return;
+    case HostMethodId::RateUs:
+        if (windowed()) say(hostdialog::kRate);
         return;
     case HostMethodId::RequestBannerAd:
     case HostMethodId::ShowBannerAd:

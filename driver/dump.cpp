@@ -192,7 +192,7 @@ std::string listenersJson(DumpIds& ids) {
 
 }  // namespace
 
-std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport) {
+std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport, const engine::Rect* shown) {
     engine::Director& d = engine::director();
     engine::Scene* scene = d.currentScene();
     // Nodes first, so the scene's nodes get their numbers in tree order
@@ -209,6 +209,10 @@ std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport) {
     o.boolean("dispatcher", d.dispatcher().isEnabled());
     o.raw("design", numbers({design.width, design.height}));
     o.raw("viewport", numbers({double(viewport.x), double(viewport.y), double(viewport.width), double(viewport.height)}));
+    const bool whole = !shown || (shown->origin.x == 0 && shown->origin.y == 0 && shown->size.width == design.width &&
+                                  shown->size.height == design.height);
+    if (!whole)
+        o.raw("shown", rect(*shown));
     o.raw("globals", globalsJson());
     o.raw("store", storeJson());
     o.raw("listeners", listenersJson(ids));

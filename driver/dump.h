@@ -27,8 +27,10 @@ private:
 
 // The dump of the director's current state (JSON, one line). `viewport`
 // is the part of the window that shows the game ([x, y, w, h] in window
-// pixels from the top-left).
-std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport);
+// pixels from the top-left). `shown` is the part of the design it shows
+// (design points); only when that is not the whole design does the dump
+// name it, as "shown": [x, y, w, h] after the viewport.
+std::string sceneDump(DumpIds& ids, const engine::PixelRect& viewport, const engine::Rect* shown = nullptr);
 
 // JSON text of a string (quoted and escaped) and of a number (up to six
 // significant digits; non-finite values print as null).

@@ -151,6 +151,7 @@ int runGame(const Options& options, std::unique_ptr<CommandSource> script, const
         settings.pixels = options.windowSet ? options.window : engine::Size{0, 0};
         settings.orientation = effectiveOrientation(options);
         settings.iconFile = options.assetsDir + "/" + kWindowIconName;
+        settings.frame = windowFrame(options);
         engine::WindowStart start = engine::startWindowFrontEnd(settings);
         if (start.failure == engine::WindowFailure::NoDisplay) {
             std::fprintf(stderr, "joyfulday: no display to open a window on (%s); try --headless\n",

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "driver/command_source.h"
+#include "app/helpers.h"
 #include "driver/numbers.h"
 #include "driver/quoting.h"
 
@@ -146,6 +147,9 @@ const std::vector<OptionSpec>& optionTable() {
              o.monkeyEvents = static_cast<uint64_t>(n);
              return true;
          }},
+        {"--banner", "", "frame the whole design, the banner's band and the empty strip above the content "
+                         "included (a window otherwise shows the game's content only, as large as it fits)",
+         [](Options& o, const std::string&, std::string&) { o.banner = true; return true; }},
         {"--stats", "", "at exit, one line of frame and memory statistics on standard error (docs/stats.md)",
          [](Options& o, const std::string&, std::string&) { o.stats = true; return true; }},
         {"--help", "", "this text",
@@ -263,12 +267,15 @@ std::string usageText() {
     text +=
         "\ncontrols:\n"
         "  mouse or touch            the left button is a finger: tap, or hold and drag\n"
-        "  Escape                    back (on the title screen it asks whether to leave)\n"
+        "  Escape                    back (on the title screen it asks whether to leave); in a dialog: No, OK\n"
+        "  Enter                     in a dialog: Yes, OK\n"
         "  F11, Alt+Enter            fullscreen on and off\n"
         "\nfiles:\n"
         "  assets                    " + defaultAssetsDirectory() + " (--assets)\n"
         "  saved data                " + defaultDataDirectory() +
-        " (--data-dir): the game's settings file and the shared picture\n";
+        " (--data-dir): the game's settings file and the shared picture\n"
+        "  shared pictures           the pictures folder (xdg-user-dir PICTURES, else ~/Pictures), in\n"
+        "                            Saffron Joyful Day/, one new file for every share (in a window)\n";
     return text;
 }
 
@@ -284,6 +291,11 @@ bool playsLandscape(const Options& options) {
     case engine::Orientation::Auto: break;
     }
     return options.window.width > options.window.height;
+}
+
+engine::DesignFrame windowFrame(const Options& options) {
+    if (options.banner) return nullptr;
+    return [](engine::Size design) { return ScreenContentArea(design); };
 }
 
 std::string effectiveLogFile(const Options& options) {

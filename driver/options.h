@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/platform/front_end.h"
 #include "engine/platform/viewport.h"
 
 namespace driver {
@@ -38,6 +39,7 @@ struct Options {
     std::string compareDir;       // golden pictures the gallery is compared with (empty: none)
     uint64_t monkeyEvents = 0;    // --monkey N: random events to send (0: none)
     bool stats = false;           // --stats: frame and memory statistics at exit
+    bool banner = false;          // --banner: a window frames the whole design, the banner's band included
 };
 
 // Defaults: the assets built with the game and the user's data directory.
@@ -66,6 +68,12 @@ engine::Orientation effectiveOrientation(const Options& options);
 // so; with auto, a window strictly wider than tall (the default window
 // when no size is given is landscape, as headless).
 bool playsLandscape(const Options& options);
+
+// What a window (or the page) of these options frames: the game's content,
+// without the band kept for a phone's banner and the strip the screen fit
+// leaves empty; with --banner (none) the whole design. Headless runs always
+// show the whole design.
+engine::DesignFrame windowFrame(const Options& options);
 
 // Where the event log goes for these options: "" none, "-" standard output.
 // A monkey run writes no log unless --log asks for one.

@@ -157,7 +157,8 @@ Replay::Outcome Replay::execute(const Command& c) {
         const engine::Size design = engine::director().getDesignSize();
         const engine::PixelRect viewport =
             frontEnd_ ? frontEnd_->viewport() : engine::PixelRect{0, 0, int(design.width), int(design.height)};
-        engine::eventLog().event("dump " + sceneDump(ids_, viewport));
+        const engine::Rect shown = frontEnd_ ? frontEnd_->shownArea() : engine::Rect(0, 0, design.width, design.height);
+        engine::eventLog().event("dump " + sceneDump(ids_, viewport, &shown));
     }
         return Outcome::Next;
     case CommandKind::Shot:

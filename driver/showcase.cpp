@@ -97,29 +97,42 @@ int playScript(const Options& options, const std::string& text, const HostMaker&
     return runGame(options, std::make_unique<ParsedScript>(std::move(script)), makeHost);
 }
 
+// A store of the run's own, so the demo and the gallery do not depend on
+// what the player's store holds (a sound switched off changes the title
+// screen, the page of the activity played last the way through the level
+// screen).
+std::string freshStore() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/joyfulday-store-XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 }  // namespace
 
 int runDemo(const Options& options, const HostMaker& makeHost) {
     const bool landscape = playsLandscape(options);
-    if (!options.headless) return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), "", false, false), makeHost);
     const std::string dir = options.demoShotsDir.empty() ? options.dataDir + "/demo-shots" : options.demoShotsDir;
-    if (!engine::makeDirectories(dir)) {
+    if (options.headless && !engine::makeDirectories(dir)) {
         std::fprintf(stderr, "joyfulday: cannot create %s\n", quotedText(dir).c_str());
         return kUsageExit;
     }
-    return playScript(options, PreparePlaythrough(PlaythroughScript(landscape), dir, false, true), makeHost);
+    Options run = options;
+    const std::string store = options.dataDirSet ? options.dataDir : freshStore();
+    if (store.empty()) {
+        std::fprintf(stderr, "joyfulday: cannot create a temporary store for the demo\n");
+        return kUsageExit;
+    }
+    run.dataDir = store;
+    const std::string text = options.headless ? PreparePlaythrough(PlaythroughScript(landscape), dir, false, true)
+                                              : PreparePlaythrough(PlaythroughScript(landscape), "", false, false);
+    const int status = playScript(run, text, makeHost);
+    std::error_code ec;
+    if (!options.dataDirSet) std::filesystem::remove_all(store, ec);
+    return status;
 }
 
 namespace {
-
-// A store of the gallery's own, so the pictures do not depend on what the
-// player's store holds (a sound switched off changes the title screen).
-std::string freshGalleryStore() {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/joyfulday-gallery-XXXXXX";
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 // Compares the finished gallery with the goldens, prints one line per
 // failure and writes the comparison page; 0 when every picture matches.
@@ -148,7 +161,7 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         const char* name;
         engine::Size window;
     } orientations[] = {{"landscape", {1024, 768}}, {"portrait", {768, 1024}}};
-    const std::string store = options.dataDirSet ? options.dataDir : freshGalleryStore();
+    const std::string store = options.dataDirSet ? options.dataDir : freshStore();
     if (store.empty()) {
         std::fprintf(stderr, "joyfulday: cannot create a temporary store for the gallery\n");
         return kUsageExit;

@@ -6,6 +6,7 @@
 #include "app/game_application.h"
 #include "app/game_state.h"
 #include "app/helpers.h"
+#include "app/kept_settings.h"
 #include "app/routes.h"
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
@@ -209,6 +210,7 @@ void MainScreen::ToggleSound() {
         audio.setBackgroundMusicVolume(1.0f);
         audio.setEffectsVolume(1.0f);
     }
+    KeepSoundSwitch();
 }
 
 void MainScreen::ParticlePos() {

@@ -128,6 +128,7 @@ Routes SceneTableRoutes() {
     routes.nextLevel = &NextLevelOf;
     routes.preparePictures = &InstallScenePictures;
     routes.endsActivity = &EndsActivityOf;
+    routes.activities = ActivityCount();
     return routes;
 }
 

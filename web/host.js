@@ -52,7 +52,9 @@
       ignored(key, `'${value}' is not a value it takes`);
     }
   }
-  for (const flag of ["demo", "fast"]) {
+  // banner=1: the whole design, the banner's band included (QA); otherwise
+  // the page shows the game's content only.
+  for (const flag of ["demo", "fast", "banner"]) {
     if (!query.has(flag)) continue;
     if (query.get(flag) === "1") args.push("--" + flag);
     else if (query.get(flag) !== "0") ignored(flag, `'${query.get(flag)}' is neither 1 nor 0`);

@@ -38,6 +38,9 @@ namespace {
 
 constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kDataDir = "/data";
+// The demo plays from a fresh store in memory: the player's kept sound
+// switch and level-screen page would change its way through the game.
+constexpr const char* kDemoDataDir = "/demo-data";
 
 struct WebGame {
     driver::Options options;
@@ -133,13 +136,16 @@ int main(int argc, char** argv) {
 
     LaunchSettings settings;
     settings.assetsDir = kAssetsDir;
-    settings.dataDir = kDataDir;
+    settings.dataDir = options.demo ? kDemoDataDir : kDataDir;
     if (options.hasSeed) settings.seed = options.seed;
     game->launched = std::make_unique<LaunchedGame>(settings);
     if (!game->launched->ok()) return fail("cannot use the data folder");
 
-    game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window), game->web.fast,
-                                             game->web.softwareRenderer);
+    // Without banner=1 the page shows the game's content only, as large as
+    // the page allows.
+    const engine::DesignFrame frame = driver::windowFrame(options);
+    game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window, frame), game->web.fast,
+                                             game->web.softwareRenderer, frame);
     if (!game->frontEnd) return fail("cannot start the browser front end");
     game->host = std::make_unique<web::PageHost>(game->page, options.interstitialDelay, options.videoDelay);
     engine::TextureCache::instance().setPreparationSource(&game->assets);

@@ -57,9 +57,10 @@ engine::Size designFor(const WebOptions& options, engine::Size window) {
     return landscape ? engine::Size{1024, 768} : engine::Size{768, 1024};
 }
 
-engine::Size canvasFor(const WebOptions& options, engine::Size window) {
-    const engine::Size design = designFor(options, window);
-    if (!options.hasWindow || window.width <= 0 || window.height <= 0) return design;
+engine::Size canvasFor(const WebOptions& options, engine::Size window, const engine::DesignFrame& frame) {
+    const engine::Size design = engine::shownPart(frame, designFor(options, window)).size;
+    if (!options.hasWindow || window.width <= 0 || window.height <= 0)
+        return {std::floor(design.width + 0.5f), std::floor(design.height + 0.5f)};
     const float scale = std::min(window.width / design.width, window.height / design.height);
     return {std::max(1.0f, std::floor(design.width * scale + 0.5f)),
             std::max(1.0f, std::floor(design.height * scale + 0.5f))};

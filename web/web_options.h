@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/platform/front_end.h"
 
 namespace web {
 
@@ -31,7 +32,9 @@ bool takeWebOptions(const std::vector<std::string>& args, WebOptions& out, std::
 // follows the window's shape (wider than tall is landscape).
 engine::Size designFor(const WebOptions& options, engine::Size window);
 // The canvas in pixels: the largest rectangle of the design's ratio inside
-// the window when one was given, else the design size itself.
-engine::Size canvasFor(const WebOptions& options, engine::Size window);
+// the window when one was given, else the design size itself. With a
+// `frame` (the page without a banner shows only the game's content), the
+// ratio and the size are those of the part of the design it shows.
+engine::Size canvasFor(const WebOptions& options, engine::Size window, const engine::DesignFrame& frame = nullptr);
 
 }  // namespace web

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art.h"
+#include "desktop/host_dialog_pictures.h"
 #include "registry.h"
 
 namespace gen {
@@ -48,6 +49,39 @@ void programIcon(Canvas& c) {
     marigold(c, 128, 112, 70, rgb(0xff8f00));
     marigold(c, 128, 112, 34, rgb(0xffd000));
     flowerString(c, droop({30, 222}, {226, 222}, 26, 16), 22, 11, {rgb(0xd81b60), rgb(0xffd000), rgb(0xffffff)});
+}
+
+// The desktop host's dialogs, in the title screen's colours: a maroon board
+// framed in gold under a string of marigolds, pill buttons, and messages in
+// the captions' lettering, each line shrunk to fit when it is long.
+void dialogBoard(Canvas& c) {
+    const float w = hostdialog::kBoardWidth, h = hostdialog::kBoardHeight;
+    board(c, 4, 4, w - 4, h - 4, 40, rgb(0x8e1b3a), rgb(0xf2b632));
+    for (int i = 0; i < 9; ++i) marigold(c, 60 + i * 60.0f, h - 26, 10, i % 2 ? rgb(0xff9800) : rgb(0xffd000));
+}
+
+void dialogButton(Canvas& c, const hostdialog::Button& button) {
+    const float w = hostdialog::kButtonWidth, h = hostdialog::kButtonHeight;
+    const Col colour = button.positive ? rgb(0x43a047) : rgb(0xe53935);
+    c.roundRect(4, 2, w - 4, h - 6, (h - 8) / 2, withAlpha(kBlack, 0.25f));
+    c.roundRect(4, 6, w - 4, h - 2, (h - 8) / 2, shade(colour, 0.55f));
+    c.fill(Path().roundRect(10, 12, w - 10, h - 8, (h - 20) / 2),
+           Paint::linear({0, 12}, colour, {0, h - 8}, shade(colour, 1.35f)));
+    c.ellipse(w / 2, h - 24, w * 0.32f, 7, withAlpha(kWhite, 0.3f));
+    label(c, button.word, w / 2, h / 2 + 2, 38, kWhite, shade(colour, 0.4f));
+}
+
+void fittedLabel(Canvas& c, const std::string& text, float x, float y, float size, float width, Col colour) {
+    const float wide = c.textWidth(text, size, true);
+    if (wide > width) size *= width / wide;
+    label(c, text, x, y, size, colour, rgb(0x4a0d1e));
+}
+
+void dialogMessage(Canvas& c, const hostdialog::Message& message) {
+    const float w = hostdialog::kMessageWidth, h = hostdialog::kMessageHeight;
+    const bool two = message.second[0] != '\0';
+    fittedLabel(c, message.first, w / 2, two ? h * 0.68f : h / 2, 50, w - 20, rgb(0xfff3c4));
+    if (two) fittedLabel(c, message.second, w / 2, h * 0.26f, 30, w - 20, kWhite);
 }
 
 }  // namespace
@@ -115,6 +149,15 @@ void addInterfacePictures() {
         board(c, 4, 4, 226, 466, 30, rgb(0x8d5a2b), rgb(0xf2b632));
         label(c, "Welcome", 115, 446, 20, rgb(0xfff3c4), rgb(0x5a2a00));
     });
+
+    setGroup("dialogs");
+    picture(hostdialog::kBoard, hostdialog::kBoardWidth, hostdialog::kBoardHeight, dialogBoard);
+    for (const hostdialog::Button& button : hostdialog::kButtons)
+        picture(button.file, hostdialog::kButtonWidth, hostdialog::kButtonHeight,
+                [button](Canvas& c) { dialogButton(c, button); });
+    for (const hostdialog::Message& message : hostdialog::kMessages)
+        picture(message.file, hostdialog::kMessageWidth, hostdialog::kMessageHeight,
+                [message](Canvas& c) { dialogMessage(c, message); });
 
     setGroup("loading");
     picture("LoadingScreen.png", 1024, 1024, loadingBackground);

@@ -126,7 +126,33 @@ void Director::end(int code) {
 
 void Director::dispatchInput(const InputEvent& event) {
     context_.markRedraw();
+    if (overlay_) {
+        // A copy: the handler may take the overlay down while it runs.
+        const OverlayInput input = overlayInput_;
+        if (input) input(event);
+        return;
+    }
     context_.dispatcher().dispatch(event, currentScene(), isInTransition());
+}
+
+void Director::setOverlay(Node* overlay, OverlayInput input) {
+    overlayInput_ = std::move(input);
+    context_.markRedraw();
+    if (overlay == overlay_) return;
+    Node* old = overlay_;
+    overlay_ = overlay;
+    if (overlay_) {
+        overlay_->retain();
+        if (!overlay_->isRunning()) overlay_->setRunningRecursive(true);
+        // The scenes hear nothing more until it goes.
+        if (!old) context_.dispatcher().cancelTouches();
+    }
+    if (old) {
+        if (old->isRunning()) old->setRunningRecursive(false);
+        // Released at the end of the frame: the handler that took it down
+        // may still be running on one of its nodes' behalf.
+        old->autorelease();
+    }
 }
 
 void Director::stepFrame() {
@@ -180,9 +206,11 @@ void Director::drawFrame(Renderer& renderer) {
         renderer.drawQuad(nullptr, corners, uv, {0, 0, 0, alpha}, BlendMode::Alpha);
         renderer.flush();
     }
+    if (overlay_) engine::drawTree(overlay_, renderer);
 }
 
 void Director::reset() {
+    setOverlay(nullptr, nullptr);
     if (queued_) queued_->release();
     queued_ = nullptr;
     if (incoming_) incoming_->dispose();

@@ -103,6 +103,18 @@ public:
     // Hook called once per frame with the driver clock (desktop host replies).
     void setFrameHook(std::function<void(double clock)> hook) { frameHook_ = std::move(hook); }
 
+    // --- an overlay above the scenes ------------------------------------------
+    // A node tree drawn over the running scene and any fade, in design
+    // points: a host's dialog in the window. While one is up every input
+    // event goes to `input` and none to the scenes (a touch a scene holds is
+    // cancelled when it goes up); the scenes go on running and drawing
+    // behind it. The director holds the tree and keeps it running (its
+    // actions run on the game clock) until it is replaced, taken down (null)
+    // or the director resets. `input` may take the overlay down.
+    using OverlayInput = std::function<void(const InputEvent& event)>;
+    void setOverlay(Node* overlay, OverlayInput input);
+    Node* overlay() const { return overlay_; }
+
     // --- drawing only when something changed --------------------------------
     // Whether the picture may differ from the last one drawn: an action ran,
     // a timer fired, particles live, a transition or a scene change, input,
@@ -153,6 +165,8 @@ private:
     int exitCode_ = 0;
     std::vector<InputEvent> pendingInput_;
     std::function<void(double)> frameHook_;
+    Node* overlay_ = nullptr;
+    OverlayInput overlayInput_;
     bool sceneChanged_ = false;
     NextPictures nextPictures_;
     FrameStats stats_;

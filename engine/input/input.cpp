@@ -99,6 +99,20 @@ void EventDispatcher::dispatch(const InputEvent& event, Node* runningScene, bool
         dispatchTouch(event, runningScene);
 }
 
+void EventDispatcher::cancelTouches() {
+    std::vector<InputEvent> held;
+    for (const auto& [id, active] : active_) {
+        InputEvent cancel;
+        cancel.kind = InputEvent::Kind::Touch;
+        cancel.phase = TouchPhase::Cancelled;
+        cancel.touchId = id;
+        cancel.location = active.touch.location;
+        held.push_back(cancel);
+    }
+    // The touch's own last scene is not needed: only its claimants hear it.
+    for (const InputEvent& cancel : held) dispatchTouch(cancel, nullptr);
+}
+
 void EventDispatcher::dispatchKey(const InputEvent& event, Node* scene) {
     std::vector<EventListener*> listeners = byPriority(scene, false);
     for (EventListener* l : listeners) l->retain();

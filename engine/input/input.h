@@ -16,6 +16,9 @@ class Node;
 // Key code of the back key (Android back; Escape or the system's back key in
 // the window and the page).
 constexpr int kKeyBack = 6;
+// Key code of Enter (the window's Enter keys); the game's screens answer
+// only the back key, a dialog over them answers both.
+constexpr int kKeyEnter = 35;
 
 struct Touch {
     int id = 0;
@@ -80,6 +83,9 @@ public:
     // Delivers one event to the running scene now (dropped while blocked,
     // e.g. during a scene transition).
     void dispatch(const InputEvent& event, Node* runningScene, bool blocked);
+    // Ends every touch a listener holds as cancelled where it last was:
+    // input is about to go elsewhere, and the touch's end would never come.
+    void cancelTouches();
 
     struct ListenerInfo {
         const Node* node;

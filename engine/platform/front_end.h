@@ -15,6 +15,20 @@
 
 namespace engine {
 
+// Which part of a design of the given size (design points) a window or a
+// page shows: a game whose screens leave a band of the design empty (kept
+// for a phone's banner advertisement) frames only its content. None: the
+// whole design.
+using DesignFrame = std::function<Rect(Size design)>;
+
+// The part of `design` a front end with `frame` shows (the whole design for
+// none, or for an empty rectangle).
+Rect shownPart(const DesignFrame& frame, Size design);
+// Its viewport in a window of `window` pixels: for a fixed orientation the
+// largest centred rectangle of the shown part of that orientation's design
+// (known before the game sets its design); Auto: the whole window.
+PixelRect framedViewport(Orientation orientation, Size window, const DesignFrame& frame);
+
 class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
@@ -24,6 +38,9 @@ public:
     // The part of the window that shows the game, in window pixels; the
     // rest are bars that take no touches.
     virtual PixelRect viewport() const { return viewportFor(Orientation::Auto, windowSize()); }
+    // The rectangle of the design the viewport shows (design points): the
+    // whole design unless the front end frames only the game's content.
+    virtual Rect shownArea() const;
     // One frame: platform events, director step, drawing (not headless,
     // where only a shot draws).
     virtual void frame() = 0;
@@ -32,16 +49,15 @@ public:
     // Draws the current frame in software and saves it as PNG; false when
     // no picture was written (a failed write is logged by the canvas).
     virtual bool saveShot(const std::string& path) = 0;
-    // Shows a yes/no question (window); false elsewhere.
-    virtual bool confirm(const std::string& title, const std::string& message) { (void)title; (void)message; return false; }
-    // Shows a short message (window); nothing elsewhere.
-    virtual void message(const std::string& title, const std::string& text) { (void)title; (void)text; }
 };
 
 // Installs the view factory, the audio backend and the clock for the log.
 // The view's frame is the viewport, so with a fixed orientation the game
-// gets that orientation's design whatever the window's shape.
-std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation = Orientation::Auto);
+// gets that orientation's design whatever the window's shape. With a
+// `frame` its pictures show only that part of the design (as a window
+// without a banner shows it).
+std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation = Orientation::Auto,
+                                               DesignFrame frame = nullptr);
 
 // Why a window front end could not be made.
 enum class WindowFailure { None, NoDisplay };
@@ -56,6 +72,7 @@ struct WindowSettings {
     Orientation orientation = Orientation::Auto;
     std::string title = "Saffron Joyful Day";
     std::string iconFile;  // PNG; empty or unreadable: the system's default icon
+    DesignFrame frame;     // the part of the design the window shows; none: all of it
 };
 struct WindowStart {
     std::unique_ptr<FrontEnd> frontEnd;
@@ -73,7 +90,10 @@ std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels, Orientation orie
 // headless does, drawing only now and then so the page shows progress.
 // `software` draws with SDL's software renderer (the headless pictures'
 // renderer, pixel for pixel) instead of WebGL.
-std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software = false);
+// With a `frame` the canvas shows only that part of the design (the canvas
+// then has its proportions).
+std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software = false,
+                                          DesignFrame frame = nullptr);
 // Drives a web front end from the browser's animation frames: before every
 // frame `beforeFrame` runs (false stops the loop), then the frame; `stopped`
 // runs once when the loop stops (the game or the script ended). Returns at

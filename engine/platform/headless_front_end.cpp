@@ -25,8 +25,8 @@ private:
 
 class HeadlessFrontEnd : public FrontEnd {
 public:
-    HeadlessFrontEnd(Size pixels, Orientation orientation)
-        : pixels_(pixels), viewport_(viewportFor(orientation, pixels)) {
+    HeadlessFrontEnd(Size pixels, Orientation orientation, DesignFrame frame)
+        : pixels_(pixels), frame_(std::move(frame)), viewport_(framedViewport(orientation, pixels, frame_)) {
         director().setViewFactory([this](const std::string& name) -> View* {
             // Earlier views stay alive: whoever asked for them may still hold them.
             const Size frame{float(viewport_.width), float(viewport_.height)};
@@ -48,6 +48,7 @@ public:
     bool headless() const override { return true; }
     Size windowSize() const override { return pixels_; }
     PixelRect viewport() const override { return viewport_; }
+    Rect shownArea() const override { return shownPart(frame_, director().getDesignSize()); }
     // Exactly one frame of virtual time; nothing is drawn unless a shot asks.
     // The frame's work is measured on the wall clock for the statistics only.
     void frame() override {
@@ -66,7 +67,7 @@ public:
             canvas_ = std::make_unique<RenderCanvas>(width, height);
         const double start = monotonicMs();
         const Rect area(float(viewport_.x), float(viewport_.y), float(viewport_.width), float(viewport_.height));
-        canvas_->drawFrame(director(), area);
+        canvas_->drawFrame(director(), area, shownArea());
         // The drawing counts toward the frame it shows; the PNG file does not.
         shotMs_ += monotonicMs() - start;
         director().stats().countDrawn();
@@ -76,6 +77,7 @@ public:
 private:
     double shotMs_ = 0;
     Size pixels_;
+    DesignFrame frame_;
     PixelRect viewport_;
     std::vector<std::unique_ptr<HeadlessView>> views_;
     std::unique_ptr<RenderCanvas> canvas_;
@@ -83,8 +85,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation) {
-    return std::make_unique<HeadlessFrontEnd>(windowPixels, orientation);
+std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation, DesignFrame frame) {
+    return std::make_unique<HeadlessFrontEnd>(windowPixels, orientation, std::move(frame));
 }
 
 }  // namespace engine

@@ -60,6 +60,16 @@ bool queueBackKey(const SDL_Event& event) {
     return true;
 }
 
+bool queueEnterKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYUP || (event.key.keysym.mod & KMOD_ALT)) return false;
+    if (event.key.keysym.sym != SDLK_RETURN && event.key.keysym.sym != SDLK_KP_ENTER) return false;
+    InputEvent key;
+    key.kind = InputEvent::Kind::Key;
+    key.keyCode = kKeyEnter;
+    director().queueInput(key);
+    return true;
+}
+
 bool AppLifeCycle::enterBackground() {
     if (background_) return false;
     background_ = true;

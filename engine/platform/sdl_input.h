@@ -38,6 +38,9 @@ private:
 // Queues the back key when `event` releases Escape or the system's back key;
 // true when it did.
 bool queueBackKey(const SDL_Event& event);
+// Queues kKeyEnter when `event` releases Enter or the keypad's Enter
+// without Alt (Alt+Enter is the window's fullscreen switch); true when it did.
+bool queueEnterKey(const SDL_Event& event);
 
 // Whether the app is in the background; the application is told of each
 // change once, however often the system reports it.

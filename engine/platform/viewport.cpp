@@ -52,28 +52,42 @@ Size largestFit(Size ratio, Size area) {
 }
 
 PixelRect viewportFor(Orientation orientation, Size window) {
+    return viewportFor(orientation, window, designRatio(orientation, window));
+}
+
+PixelRect viewportFor(Orientation orientation, Size window, Size shownRatio) {
     const int windowW = std::max(int(window.width), 0);
     const int windowH = std::max(int(window.height), 0);
     if (orientation == Orientation::Auto || windowW == 0 || windowH == 0) return {0, 0, windowW, windowH};
-    const Size fit = largestFit(designRatio(orientation, window), window);
+    const Size fit = largestFit(shownRatio, window);
     const int width = int(fit.width), height = int(fit.height);
     return {(windowW - width) / 2, (windowH - height) / 2, width, height};
 }
 
 Vec2 viewportToDesign(Vec2 pixel, const PixelRect& viewport, Size design) {
+    return viewportToDesign(pixel, viewport, Rect(0, 0, design.width, design.height));
+}
+
+Vec2 viewportToDesign(Vec2 pixel, const PixelRect& viewport, const Rect& shown) {
     // Window rows grow downwards, design y grows upwards.
-    const float x = viewport.width > 0 ? (pixel.x - float(viewport.x)) * design.width / float(viewport.width) : 0.0f;
-    const float y = viewport.height > 0
-                        ? design.height - (pixel.y - float(viewport.y)) * design.height / float(viewport.height)
+    const float x = viewport.width > 0
+                        ? shown.origin.x + (pixel.x - float(viewport.x)) * shown.size.width / float(viewport.width)
                         : 0.0f;
+    const float y = viewport.height > 0 ? shown.origin.y + shown.size.height -
+                                              (pixel.y - float(viewport.y)) * shown.size.height / float(viewport.height)
+                                        : 0.0f;
     return {x, y};
 }
 
 Vec2 clampedViewportToDesign(Vec2 pixel, const PixelRect& viewport, Size design) {
+    return clampedViewportToDesign(pixel, viewport, Rect(0, 0, design.width, design.height));
+}
+
+Vec2 clampedViewportToDesign(Vec2 pixel, const PixelRect& viewport, const Rect& shown) {
     const float maxX = float(viewport.x + std::max(viewport.width, 0));
     const float maxY = float(viewport.y + std::max(viewport.height, 0));
     const Vec2 inside{std::clamp(pixel.x, float(viewport.x), maxX), std::clamp(pixel.y, float(viewport.y), maxY)};
-    return viewportToDesign(inside, viewport, design);
+    return viewportToDesign(inside, viewport, shown);
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 // A fixed orientation shows its design (portrait 768 × 1024, landscape
 // 1024 × 768) whole at its own aspect ratio, centred, with bars beside it;
 // `Auto` lets the window's shape decide and stretches the design over the
-// whole window (exact fit, no bars).
+// whole window (exact fit, no bars). A front end may show only a part of
+// the design (the game's content, without the band it keeps for a phone's
+// banner): the viewport then has that part's proportions and shows it alone.
 #pragma once
 
 #include <string>
@@ -40,13 +42,19 @@ Size largestFit(Size ratio, Size area);
 // The part of a window of `window` pixels that shows the game: the whole
 // window for `Auto`, else the largest centred rectangle of the design ratio.
 PixelRect viewportFor(Orientation orientation, Size window);
+// The same for a shown part of `shownRatio`'s proportions (any orientation
+// but `Auto`, which always takes the whole window).
+PixelRect viewportFor(Orientation orientation, Size window, Size shownRatio);
 
 // A window pixel position to design points (origin bottom-left) through
 // the viewport. Positions outside it map beyond the design's edges.
 Vec2 viewportToDesign(Vec2 pixel, const PixelRect& viewport, Size design);
+// The same for a viewport that shows the part `shown` of the design.
+Vec2 viewportToDesign(Vec2 pixel, const PixelRect& viewport, const Rect& shown);
 
 // The same, with the position first pulled onto the viewport's edge: a
 // touch that wanders onto a bar stays on the picture's border.
 Vec2 clampedViewportToDesign(Vec2 pixel, const PixelRect& viewport, Size design);
+Vec2 clampedViewportToDesign(Vec2 pixel, const PixelRect& viewport, const Rect& shown);
 
 }  // namespace engine

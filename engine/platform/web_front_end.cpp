@@ -47,7 +47,8 @@ private:
 
 class WebFrontEnd : public FrontEnd {
 public:
-    WebFrontEnd(Size pixels, bool fast, bool software) : pixels_(pixels), fast_(fast), software_(software) {
+    WebFrontEnd(Size pixels, bool fast, bool software, DesignFrame frame)
+        : pixels_(pixels), fast_(fast), software_(software), frame_(std::move(frame)) {
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
@@ -66,6 +67,7 @@ public:
 
     bool headless() const override { return false; }
     Size windowSize() const override { return pixels_; }
+    Rect shownArea() const override { return shownPart(frame_, director().getDesignSize()); }
 
     // Events and one step; drawing is the loop's, once per animation frame.
     void frame() override {
@@ -79,7 +81,7 @@ public:
         const int width = int(pixels_.width), height = int(pixels_.height);
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
-        canvas_->drawFrame(director());
+        canvas_->drawFrame(director(), Rect(0, 0, float(width), float(height)), shownArea());
         return canvas_->saveToFile(path);
     }
 
@@ -95,6 +97,7 @@ public:
         const bool paused = director().isPaused();
         if (!needsRedraw_ && (paused ? pausedDrawn_ : !changed)) return;
         renderer_->setDesign(director().getDesignSize());
+        renderer_->setShownArea(shownArea());
         renderer_->clear({0, 0, 0, 255});
         director().drawFrame(*renderer_);
         renderer_->present();
@@ -189,14 +192,18 @@ private:
     Size pixels_;
     bool fast_;
     bool software_;
+    DesignFrame frame_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<RenderCanvas> canvas_;
     std::vector<std::unique_ptr<CanvasView>> views_;
     bool failed_ = false;
-    // The page letterboxes the canvas itself: the whole canvas is the picture.
-    MouseFinger finger_{
-        [this](int x, int y) { return windowToDesign({float(x), float(y)}, pixels_, director().getDesignSize()); }};
+    // The page letterboxes the canvas itself: the whole canvas is the picture
+    // (of the shown part of the design).
+    MouseFinger finger_{[this](int x, int y) {
+        const PixelRect canvas{0, 0, int(pixels_.width), int(pixels_.height)};
+        return viewportToDesign({float(x), float(y)}, canvas, shownArea());
+    }};
     AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     bool pausedDrawn_ = false;
@@ -245,7 +252,7 @@ void browserCallback() {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software) {
+std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software, DesignFrame frame) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "cannot start the video system: %s\n", SDL_GetError());
         return nullptr;
@@ -253,7 +260,7 @@ std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool sof
     // Browsers start sound only after the first touch or key; SDL resumes
     // the audio context then. Without one the game stays silent.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
-    return std::make_unique<WebFrontEnd>(canvasPixels, fast, software);
+    return std::make_unique<WebFrontEnd>(canvasPixels, fast, software, std::move(frame));
 }
 
 void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::function<void()> stopped) {

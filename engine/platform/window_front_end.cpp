@@ -92,8 +92,8 @@ double secondsNow() {
 class WindowFrontEnd : public FrontEnd {
 public:
     explicit WindowFrontEnd(const WindowSettings& settings)
-        : requested_(settings.pixels), orientation_(settings.orientation), title_(settings.title),
-          iconFile_(settings.iconFile) {
+        : requested_(settings.pixels), orientation_(settings.orientation), frame_(settings.frame),
+          title_(settings.title), iconFile_(settings.iconFile) {
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
@@ -125,7 +125,8 @@ public:
         return {float(width), float(height)};
     }
 
-    PixelRect viewport() const override { return viewportFor(orientation_, windowSize()); }
+    PixelRect viewport() const override { return framedViewport(orientation_, windowSize(), frame_); }
+    Rect shownArea() const override { return shownPart(frame_, director().getDesignSize()); }
 
     void frame() override {
         const double start = monotonicMs();
@@ -143,6 +144,7 @@ public:
             if (changed || needsRedraw_) {
                 renderer_->setDesign(director().getDesignSize());
                 applyViewport();
+                renderer_->setShownArea(shownArea());
                 renderer_->clear({0, 0, 0, 255});
                 director().drawFrame(*renderer_);
                 renderer_->flush();
@@ -169,31 +171,8 @@ public:
             canvas_ = std::make_unique<RenderCanvas>(width, height);
         const PixelRect shown = viewport();
         const Rect area(float(shown.x), float(shown.y), float(shown.width), float(shown.height));
-        canvas_->drawFrame(director(), area);
+        canvas_->drawFrame(director(), area, shownArea());
         return canvas_->saveToFile(path);
-    }
-
-    bool confirm(const std::string& title, const std::string& message) override {
-        const SDL_MessageBoxButtonData buttons[2] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        };
-        SDL_MessageBoxData data{};
-        data.flags = SDL_MESSAGEBOX_INFORMATION;
-        data.window = window_;
-        data.title = title.c_str();
-        data.message = message.c_str();
-        data.numbuttons = 2;
-        data.buttons = buttons;
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
-        needsRedraw_ = true;
-        return pressed == 1;
-    }
-
-    void message(const std::string& title, const std::string& text) override {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
-        needsRedraw_ = true;
     }
 
 private:
@@ -213,7 +192,7 @@ private:
         // With auto the window's shape is still to be chosen: it opens in
         // the landscape shape, as the headless default.
         const Orientation shape = orientation_ == Orientation::Auto ? Orientation::Landscape : orientation_;
-        return largestFit(designRatio(shape, area), area);
+        return largestFit(shownPart(frame_, designRatio(shape, area)).size, area);
     }
 
     void openWindow() {
@@ -294,7 +273,7 @@ private:
         int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
         SDL_GetWindowSize(window_, &windowW, &windowH);
         SDL_GetRendererOutputSize(sdl, &outputW, &outputH);
-        const PixelRect shown = viewportFor(orientation_, {float(windowW), float(windowH)});
+        const PixelRect shown = framedViewport(orientation_, {float(windowW), float(windowH)}, frame_);
         const float sx = windowW > 0 ? float(outputW) / float(windowW) : 1.0f;
         const float sy = windowH > 0 ? float(outputH) / float(windowH) : 1.0f;
         const SDL_Rect rect{int(float(shown.x) * sx + 0.5f), int(float(shown.y) * sy + 0.5f),
@@ -350,7 +329,7 @@ private:
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (finger_.handle(event) || queueBackKey(event)) continue;
+            if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event)) continue;
             switch (event.type) {
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
@@ -422,6 +401,7 @@ private:
 
     Size requested_;
     Orientation orientation_;
+    DesignFrame frame_;
     std::string title_;
     std::string iconFile_;
     SDL_Window* window_ = nullptr;
@@ -439,7 +419,7 @@ private:
     // its border past the edge, so it still ends where the game sees it.
     MouseFinger finger_{
         [this](int x, int y) {
-            return clampedViewportToDesign({float(x), float(y)}, viewport(), director().getDesignSize());
+            return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea());
         },
         [this](int x, int y) { return viewport().contains(float(x), float(y)); }};
     AppLifeCycle lifeCycle_;

@@ -35,8 +35,9 @@ public:
     // over opaque black, as the window would show it; flushed.
     void drawFrame(FrameSource& frame);
     // The same frame fitted into `area` (canvas pixels from the top-left),
-    // black around it, as a letterboxed window shows it.
-    void drawFrame(FrameSource& frame, const Rect& area);
+    // black around it, as a letterboxed window shows it; `shown` is the part
+    // of the design the area shows (empty: the whole design).
+    void drawFrame(FrameSource& frame, const Rect& area, const Rect& shown = Rect());
     // RGBA32, row 0 at the top.
     SDL_Surface* image() const { return surface_; }
     // Encodes the picture and replaces `path` with it atomically (the old

@@ -26,6 +26,13 @@ public:
     // maps it onto its SDL viewport.
     void setDesign(Size design) { design_ = design; }
     Size design() const { return design_; }
+    // The part of the design the output shows, in design points (a window
+    // that frames only the game's content); an empty rectangle, the
+    // default, shows the whole design. What lies outside is not drawn.
+    void setShownArea(const Rect& area) { shown_ = area; }
+    Rect shownArea() const {
+        return shown_.size.width > 0 && shown_.size.height > 0 ? shown_ : Rect(0, 0, design_.width, design_.height);
+    }
     virtual void clear(Color4B colour) = 0;
     // Corners in design coordinates: bottom-left, bottom-right, top-left,
     // top-right. uv = (u0, v0, u1, v1) with v0 the top row; a null texture
@@ -40,6 +47,7 @@ public:
 
 protected:
     Size design_{1024, 768};
+    Rect shown_;
     int quads_ = 0;
 };
 
@@ -107,8 +115,10 @@ private:
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;
-    // Design points to output pixels: px = x·scaleX_, py = outputHeight_ − y·scaleY_.
+    // Design points to output pixels: px = (x − shownX_)·scaleX_,
+    // py = outputHeight_ − (y − shownY_)·scaleY_.
     float scaleX_ = 1, scaleY_ = 1, outputHeight_ = 0;
+    float shownX_ = 0, shownY_ = 0;
 };
 
 // Counts quads and draws nothing (benchmarks, tests that need no pixels).

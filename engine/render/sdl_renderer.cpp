@@ -50,8 +50,10 @@ void SdlRenderer::forgetTexture(uint64_t serial) {
 }
 
 void SdlRenderer::updateOutputScale() {
-    // The design fills the renderer's viewport (the whole output unless a
-    // front end letterboxes it); positions are relative to the viewport.
+    // The shown part of the design (all of it unless a front end frames
+    // only the content) fills the renderer's viewport (the whole output
+    // unless a front end letterboxes it); positions are relative to the
+    // viewport, which clips what lies outside.
     int width = 0, height = 0;
     if (renderer_) {
         SDL_Rect viewport{0, 0, 0, 0};
@@ -60,8 +62,11 @@ void SdlRenderer::updateOutputScale() {
         height = viewport.h;
         if (width <= 0 || height <= 0) SDL_GetRendererOutputSize(renderer_, &width, &height);
     }
-    scaleX_ = design_.width > 0 ? float(width) / design_.width : 0.0f;
-    scaleY_ = design_.height > 0 ? float(height) / design_.height : 0.0f;
+    const Rect shown = shownArea();
+    scaleX_ = shown.size.width > 0 ? float(width) / shown.size.width : 0.0f;
+    scaleY_ = shown.size.height > 0 ? float(height) / shown.size.height : 0.0f;
+    shownX_ = shown.origin.x;
+    shownY_ = shown.origin.y;
     outputHeight_ = float(height);
 }
 
@@ -120,8 +125,8 @@ void SdlRenderer::drawQuad(const Texture* texture, const Vec2 corners[4], const 
     const int base = int(vertices_.size());
     for (int i = 0; i < 4; ++i) {
         SDL_Vertex vertex;
-        vertex.position.x = corners[i].x * scaleX_;
-        vertex.position.y = outputHeight_ - corners[i].y * scaleY_;
+        vertex.position.x = (corners[i].x - shownX_) * scaleX_;
+        vertex.position.y = outputHeight_ - (corners[i].y - shownY_) * scaleY_;
         vertex.color = vertexColour;
         vertex.tex_coord.x = u[i];
         vertex.tex_coord.y = v[i];

@@ -1,6 +1,6 @@
-// The desktop host: every call is logged, advertisements report loaded after
-// their delays through the entry points, and the exit dialog confirms only
-// in the window.
+// The desktop host: every call is logged and advertisements report loaded
+// after their delays through the entry points (its dialogs and the saved
+// pictures: host_dialog_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,27 +19,6 @@
 namespace {
 
 using engine::director;
-
-// A window stand-in: answers the confirmation dialog and counts messages.
-class FakeWindow : public engine::FrontEnd {
-public:
-    explicit FakeWindow(bool answer) : answer_(answer) {}
-    bool headless() const override { return false; }
-    engine::Size windowSize() const override { return {1024, 768}; }
-    void frame() override { director().stepFrame(); }
-    bool running() const override { return !director().hasEnded(); }
-    bool saveShot(const std::string&) override { return false; }
-    bool confirm(const std::string&, const std::string&) override {
-        ++questions;
-        return answer_;
-    }
-    void message(const std::string&, const std::string& text) override { messages.push_back(text); }
-    int questions = 0;
-    std::vector<std::string> messages;
-
-private:
-    bool answer_;
-};
 
 class DesktopHostTest : public ::testing::Test {
 protected:
@@ -134,35 +113,6 @@ TEST_F(DesktopHostTest, EveryMethodIsLoggedAndFound) {
     EXPECT_TRUE(logged("host saveToGallary (Ljava/lang/String;)V /tmp/my picture.png"));
     // Headless nobody is asked anything; only the advertisement replies wait.
     EXPECT_EQ(host_->pendingReplies(), 3u);
-}
-
-TEST_F(DesktopHostTest, TheExitDialogAsksOnlyInTheWindow) {
-    // keyBackPopupAction -1: a confirmed exit dialog ends the engine.
-    FakeWindow no(false);
-    install(&no, 1, 1);
-    BridgeClass::exitGameAdPopup();
-    frames(1);
-    EXPECT_EQ(no.questions, 1);
-    EXPECT_FALSE(director().hasEnded());
-
-    FakeWindow yes(true);
-    install(&yes, 1, 1);
-    BridgeClass::moreApps();
-    BridgeClass::exitGameAdPopup();
-    EXPECT_EQ(yes.questions, 0) << "asked from the frame, not inside the game's handler";
-    frames(1);
-    EXPECT_EQ(yes.questions, 1);
-    EXPECT_EQ(yes.messages.size(), 1u);
-    EXPECT_TRUE(director().hasEnded());
-    EXPECT_EQ(director().exitCode(), 0);
-
-    director().reset();
-    auto headless = engine::makeHeadlessFrontEnd({1024, 768});
-    install(headless.get(), 1, 1);
-    BridgeClass::exitGameAdPopup();
-    EXPECT_EQ(host_->pendingReplies(), 0u);
-    frames(120);
-    EXPECT_FALSE(director().hasEnded());
 }
 
 }  // namespace

@@ -72,6 +72,27 @@ TEST(Options, EveryOptionReadsItsValue) {
     EXPECT_NE(driver::usageText().find("--interstitial-delay S"), std::string::npos);
 }
 
+// A window frames the game's content; --banner keeps the whole design, the
+// banner's band and the empty strip included.
+TEST(Options, BannerFramesTheWholeDesign) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({}, o, error));
+    EXPECT_FALSE(o.banner);
+    const engine::DesignFrame content = driver::windowFrame(o);
+    ASSERT_TRUE(content);
+    const engine::Rect portrait = content({768, 1024});
+    EXPECT_NEAR(portrait.origin.y, 0.4f, 1e-3);
+    EXPECT_NEAR(portrait.size.height, 819.2f, 1e-3);
+    EXPECT_NEAR(content({1024, 768}).size.width, 819.2f, 1e-3);
+
+    ASSERT_TRUE(parse({"--banner"}, o, error)) << error;
+    EXPECT_TRUE(o.banner);
+    EXPECT_FALSE(driver::windowFrame(o));
+    EXPECT_NE(driver::usageText().find("--banner"), std::string::npos);
+    EXPECT_FALSE(parse({"--banner=1"}, o, error));
+}
+
 TEST(Options, BadOptionsAreRefusedWithAReason) {
     struct BadCase {
         std::vector<std::string> args;

@@ -193,3 +193,57 @@ TEST_F(InputTest, ListenerRemovedWithItsNodeMidTouch) {
     touch(TouchPhase::Ended, {1, 1});
     EXPECT_EQ(ended, 0);
 }
+
+// An overlay (a host's dialog) is drawn over the scene, which runs on behind
+// it, and takes every input event while it is up; a touch the scene held is
+// cancelled when it comes.
+TEST_F(InputTest, AnOverlayTakesTheInputWhileTheSceneRunsBehindIt) {
+    std::vector<std::string> heard;
+    auto* l = TouchListener::create();
+    l->onTouchBegan = [&](Touch*) { heard.push_back("scene began"); return true; };
+    l->onTouchEnded = [&](Touch*) { heard.push_back("scene ended"); };
+    l->onTouchCancelled = [&](Touch* t) { heard.push_back("scene cancelled at " + std::to_string(int(t->location.x))); };
+    director().dispatcher().addTouchListener(l, layer);
+    Node* mover = Node::create();
+    layer->addChild(mover);
+    mover->runAction(MoveBy::create(1.0f, {60, 0}));
+
+    touch(TouchPhase::Began, {7, 1});
+    Node* overlay = ColorLayer::create({0, 0, 0, 128}, 100, 100);
+    overlay->runAction(MoveBy::create(1.0f, {30, 0}));
+    overlay->retain();  // to look at it after the director let it go
+    std::vector<std::string> taken;
+    director().setOverlay(overlay, [&](const InputEvent& e) {
+        taken.push_back(e.kind == InputEvent::Kind::Key ? "key " + std::to_string(e.keyCode)
+                                                        : "touch " + std::to_string(int(e.phase)));
+    });
+    EXPECT_EQ(director().overlay(), overlay);
+    touch(TouchPhase::Ended, {7, 1});
+    touch(TouchPhase::Began, {9, 9});
+    director().dispatchInput({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, kKeyEnter});
+    frames(30);
+    EXPECT_EQ(heard, (std::vector<std::string>{"scene began", "scene cancelled at 7"}));
+    EXPECT_EQ(taken, (std::vector<std::string>{"touch 2", "touch 0", "key " + std::to_string(kKeyEnter)}));
+    // Both the scene's actions and the overlay's go on.
+    EXPECT_NEAR(mover->getPositionX(), 30, 0.01);
+    EXPECT_NEAR(overlay->getPositionX(), 15, 0.01);
+
+    // Drawn after the scene: one more quad, the last.
+    NullRenderer renderer;
+    director().drawFrame(renderer);
+    const int withOverlay = renderer.quadsDrawn();
+    director().setOverlay(nullptr, nullptr);
+    EXPECT_EQ(director().overlay(), nullptr);
+    renderer.resetStats();
+    director().drawFrame(renderer);
+    EXPECT_EQ(renderer.quadsDrawn(), withOverlay - 1);
+
+    // Down, the scene hears touches again and the overlay goes at the frame's end.
+    touch(TouchPhase::Began, {3, 3});
+    EXPECT_EQ(heard.back(), "scene began");
+    EXPECT_EQ(overlay->referenceCount(), 2);
+    frames(1);
+    EXPECT_EQ(overlay->referenceCount(), 1);
+    EXPECT_FALSE(overlay->isRunning());
+    overlay->release();
+}

@@ -69,6 +69,38 @@ TEST(Viewport, PixelsMapThroughTheViewportAndBarsLieOutside) {
     }
 }
 
+// A viewport that shows a part of the design (the content without the
+// banner's band): its proportions and its mapping are that part's.
+TEST(Viewport, AShownPartFillsTheViewportAtItsShape) {
+    const Rect content(0, 0.4f, 768, 819.2f);
+    const PixelRect shown = viewportFor(Orientation::Portrait, {1280, 720}, content.size);
+    EXPECT_EQ(shown, (PixelRect{302, 0, 675, 720}));
+    EXPECT_EQ(viewportFor(Orientation::Auto, {1280, 720}, content.size), (PixelRect{0, 0, 1280, 720}));
+    const struct {
+        Vec2 pixel;
+        Vec2 design;
+        Vec2 clampedDesign;
+    } cases[] = {
+        {{302, 0}, {0, 819.6f}, {0, 819.6f}},        // top-left: the content's top, not the design's
+        {{639.5f, 360}, {384, 410}, {384, 410}},     // centre
+        {{977, 720}, {768, 0.4f}, {768, 0.4f}},      // bottom-right corner
+        {{100, 360}, {-229.831f, 410}, {0, 410}},    // left bar
+    };
+    for (const auto& c : cases) {
+        const Vec2 d = viewportToDesign(c.pixel, shown, content);
+        EXPECT_NEAR(d.x, c.design.x, 1e-3) << c.pixel.x;
+        EXPECT_NEAR(d.y, c.design.y, 1e-3) << c.pixel.y;
+        const Vec2 k = clampedViewportToDesign(c.pixel, shown, content);
+        EXPECT_NEAR(k.x, c.clampedDesign.x, 1e-3) << c.pixel.x;
+        EXPECT_NEAR(k.y, c.clampedDesign.y, 1e-3) << c.pixel.y;
+    }
+    // The whole design as the shown part maps exactly as before.
+    const PixelRect whole = viewportFor(Orientation::Portrait, {1280, 720});
+    for (const Vec2 pixel : {Vec2{370, 0}, Vec2{640, 360}, Vec2{909, 719}}) {
+        EXPECT_EQ(viewportToDesign(pixel, whole, Rect(0, 0, 768, 1024)), viewportToDesign(pixel, whole, Size{768, 1024}));
+    }
+}
+
 TEST(Viewport, OrientationNames) {
     for (Orientation o : {Orientation::Portrait, Orientation::Landscape, Orientation::Auto}) {
         Orientation read = Orientation::Auto;

@@ -108,7 +108,7 @@ TEST(CompletedActivitiesTest, StarsSurviveARestartAndForeignEntriesStayAsTheyAre
     for (const auto& [key, value] : before) EXPECT_TRUE(after.count(key) && after.at(key) == value) << key;
     for (const auto& [key, value] : after)
         EXPECT_TRUE(before.count(key) || key == "AdScaleRatio" || key == "CompletedActivity1" ||
-                    key == "CompletedActivity8")
+                    key == "CompletedActivity8" || key == "LastPlayedLevel")
             << key;
 
     Restart();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/kept_settings.h"
 #include "engine/app/director.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/render_canvas.h"
@@ -92,8 +93,10 @@ class MainScreenSoundTest : public MainScreenTest, public ::testing::WithParamIn
 
 TEST_P(MainScreenSoundTest, TheSoundSwitchFlipsTheImageAndBothVolumes) {
     const SoundCase& c = GetParam();
-    Music = c.music;
+    // The switch as the last run left it (the launch reads it back).
+    director().store().setBoolForKey(kSoundOnKey, c.music == 1);
     MainScreen* screen = OpenArmed();
+    EXPECT_EQ(Music, c.music);
     EXPECT_EQ(screen->soundButton->getFile(), c.builtWith);
 
     TapOn(screen->soundButton);

@@ -2,9 +2,9 @@
 # xvfb_window.sh GAME ASSETS WORKDIR
 # The game in a real X window on a virtual screen, clicked as a player
 # would with the mouse: the window opens with its title, shows the portrait
-# picture centred in a 1280 x 720 window, a click on the bar beside the
-# picture does nothing and a click on the play button leads on. Skipped
-# (status 77) where Xvfb or xdotool is not installed.
+# game's content (without the banner's band) centred in a 1280 x 720 window,
+# a click on the bar beside the picture does nothing and a click on the play
+# button leads on. Skipped (status 77) where Xvfb or xdotool is not installed.
 set -u
 game="$1"; assets="$2"; work="$3"
 command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
@@ -41,18 +41,19 @@ await " dump " || exit 1
 window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
 [ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
 dump=$(grep " dump " "$work/log.txt" | tail -1)
+# The portrait design's content (768 x 819.2 points from y 0.4) at its shape.
 case "$dump" in
-  *'"design": [768, 1024], "viewport": [370, 0, 540, 720]'*) ;;
-  *) echo "not the centred portrait picture: $(echo "$dump" | grep -o '"design[^]]*], "viewport[^]]*]')"; exit 1;;
+  *'"design": [768, 1024], "viewport": [302, 0, 675, 720], "shown": [0, 0.399994, 768, 819.2]'*) ;;
+  *) echo "not the centred portrait content: $(echo "$dump" | grep -o '"design[^]]*], "viewport[^]]*][^]]*]')"; exit 1;;
 esac
-# The play button's on-screen box in design points, to window pixels.
+# The play button's on-screen box in design points, to window pixels
+# through the shown part of the design.
 box=$(echo "$dump" | grep -o '"image": "MS_play-button.png"[^}]*' | grep -o '"screen": \[[^]]*\]' | tr -d '"screen:[] ')
 [ -n "$box" ] || { echo "no play button in the dump"; exit 1; }
 read -r px py < <(echo "$box" | awk -F, '{ cx = $1 + $3 / 2; cy = $2 + $4 / 2;
-  printf "%d %d\n", 370 + cx * 540 / 768, (1024 - cy) * 720 / 1024 }')
-# Where the play button would be if the picture were stretched over the
-# whole window: on the left bar.
-bx=$(echo "$box" | awk -F, '{ printf "%d\n", ($1 + $3 / 2) * 1280 / 768 }')
+  printf "%d %d\n", 302 + cx * 675 / 768, (819.6 - cy) * 720 / 819.2 }')
+# The middle of the left bar, level with the button.
+bx=151
 
 xdotool mousemove --window "$window" "$bx" "$py" click 1
 sleep 1.5

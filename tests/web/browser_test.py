@@ -5,7 +5,8 @@ headless Chromium through its DevTools protocol.
     browser_test.py --page build/web/page --game build/test/joyfulday \
                     --assets build/test/assets [--only NAME ...] [--figures FILE]
 
-Checks: the title shows; a tap on the play button leads to the level screen;
+Checks: the title shows, the game's content at its shape; a tap on the play
+button leads to the level screen;
 the demo, run fast, plays the whole game with the same scenes and host calls
 at the same virtual times as the desktop driver; the key-value store survives
 a reload; the title's picture matches the golden (or, without one, the
@@ -179,6 +180,11 @@ def check(condition, message):
         raise Failure(message)
 
 
+def shown_part(dump):
+    """The part of the design the canvas shows ([x, y, w, h] in design points)."""
+    return dump.get("shown", [0, 0] + dump["design"])
+
+
 def last_dump(lines):
     for line in reversed(lines):
         match = re.match(r"^[0-9.]+ dump (.*)$", line)
@@ -285,8 +291,9 @@ class Suite:
             check(scenes[:2] == ["scene LoadingScreen", "scene MainScreen"], f"scenes before the title: {scenes}")
             rect = b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
                               " return [r.left, r.top, r.width, r.height]; })()")
-            # Portrait design, centred, whole: the page is the design's shape here.
-            check(abs(rect[2] / rect[3] - 0.75) < 0.01, f"the canvas is not at the design's ratio: {rect}")
+            # The portrait design's content (768 x 819.2 points, without the
+            # banner's band), centred, whole.
+            check(abs(rect[2] / rect[3] - 768 / 819.2) < 0.01, f"the canvas is not at the content's ratio: {rect}")
             check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
         finally:
             b.quit()
@@ -305,9 +312,10 @@ class Suite:
             x, y, w, h = play["screen"]
             rect = b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
                               " return [r.left, r.top, r.width, r.height]; })()")
-            design_w, design_h = dump["design"]
-            px = rect[0] + (x + w / 2) * rect[2] / design_w
-            py = rect[1] + (design_h - (y + h / 2)) * rect[3] / design_h
+            # The canvas shows the part of the design the dump names.
+            sx, sy, sw, sh = shown_part(dump)
+            px = rect[0] + (x + w / 2 - sx) * rect[2] / sw
+            py = rect[1] + (sy + sh - (y + h / 2)) * rect[3] / sh
             check(rect[0] > 100 and abs(rect[0] * 2 + rect[2] - HEIGHT) < 2,
                   f"the canvas is not centred between bars: {rect}")
             # A touch on the bar beside the canvas, level with the button, reaches nothing.
@@ -369,8 +377,10 @@ class Suite:
     def test_store_survives_reload(self):
         b = self.browser()
         try:
+            # The host's reports, and the player turns the sound off on the title.
             first = self.script("store-set.txt", "dump\nhost callCheckFullScreenAdStatus\n"
-                                "host callSetRewardedVideoCompleted 1\nhost callScaleMyView 0.5\nwait 0.1\n")
+                                "host callSetRewardedVideoCompleted 1\nhost callScaleMyView 0.5\nwait 6.5\n"
+                                "tapnode Sound-On.png\nwait 0.2\n")
             b.open(self.url("seed=1&fast=1&script=" + first))
             self.wait_status(b, ("finished", "failed"), 60)
             check(b.status() == "finished", "the first visit failed: " + " | ".join(b.problems()))
@@ -382,9 +392,13 @@ class Suite:
             second = self.script("store-get.txt", "dump\n")
             b.open(self.url("seed=1&fast=1&script=" + second))
             self.wait_status(b, ("finished", "failed"), 60)
-            store = last_dump(b.log_lines())["store"]
+            dump = last_dump(b.log_lines())
+            store = dump["store"]
             check(store.get("FullScreenAdStatus") is True and store.get("isVideoCompleted") is True,
                   f"the store after a reload lost the visit's values: {store}")
+            # The sound is as the player left it.
+            check(store.get("SoundOn") is False and dump["globals"]["Music"] == 0,
+                  f"the sound switch after a reload: {store.get('SoundOn')}, Music {dump['globals']['Music']}")
             # The launch writes the ratio anew, as on the desktop.
             check(store.get("AdScaleRatio") == 1, f"AdScaleRatio after the launch: {store.get('AdScaleRatio')}")
         finally:
@@ -394,7 +408,8 @@ class Suite:
         script = self.script("title-shot.txt", f"wait {TITLE_TIME}\nbackground\n")
         b = self.browser()
         try:
-            b.open(self.url(f"seed=1&fast=1&window={WIDTH}x{HEIGHT}&renderer={renderer}&script={script}"))
+            # The whole design, as the golden shows it.
+            b.open(self.url(f"seed=1&fast=1&banner=1&window={WIDTH}x{HEIGHT}&renderer={renderer}&script={script}"))
             self.wait_status(b, ("finished", "failed"), 60)
             check(b.status() == "finished", "the title script failed: " + " | ".join(b.problems()))
             time.sleep(0.3)
@@ -487,11 +502,14 @@ class Suite:
             b.quit()
 
     def test_orientations(self):
-        # (page size, query, design the game gets, canvas shape on the page)
+        # (page size, query, design the game gets, canvas shape on the page);
+        # the canvas has the shape of the part of the design it shows.
         cases = [
             ((1024, 768), "", [768, 1024], "bars left and right"),
-            ((1024, 768), "orientation=landscape", [1024, 768], "fills the page"),
-            ((1024, 768), "orientation=auto", [1024, 768], "fills the page"),
+            ((1024, 768), "banner=1", [768, 1024], "bars left and right"),
+            ((1024, 768), "orientation=landscape", [1024, 768], "bars left and right"),
+            ((1024, 768), "orientation=landscape&banner=1", [1024, 768], "fills the page"),
+            ((1024, 768), "orientation=auto", [1024, 768], "bars left and right"),
             ((600, 1000), "orientation=auto", [768, 1024], "bars above and below"),
             ((600, 1000), "orientation=landscape", [1024, 768], "bars above and below"),
         ]
@@ -502,11 +520,15 @@ class Suite:
                 b.open(self.url(f"fast=1&script={script}&{query}"))
                 self.wait_status(b, ("finished", "failed"), 60)
                 check(b.status() == "finished", f"{query or 'default'} on {w}x{h}: " + " | ".join(b.problems()))
-                got = last_dump(b.log_lines())["design"]
+                dump = last_dump(b.log_lines())
+                got = dump["design"]
                 check(got == design, f"{query or 'default'} on {w}x{h}: design {got}, not {design}")
+                shown = shown_part(dump)
+                check(("banner=1" in query) == (shown == [0, 0] + design),
+                      f"{query or 'default'} on {w}x{h}: the canvas shows {shown}")
                 left, top, cw, ch = b.evaluate("(() => { const r = document.getElementById('canvas')"
                                                ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
-                check(abs(cw / ch - design[0] / design[1]) < 0.01, f"{query} on {w}x{h}: canvas {cw}x{ch}")
+                check(abs(cw / ch - shown[2] / shown[3]) < 0.01, f"{query} on {w}x{h}: canvas {cw}x{ch}")
                 check(abs(left * 2 + cw - w) <= 2 and abs(top * 2 + ch - h) <= 2, f"{query} on {w}x{h}: not centred")
                 check((cw >= w - 2 or ch >= h - 2), f"{query} on {w}x{h}: the canvas does not touch two edges")
             finally:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/helpers.h"
 #include "bridge/web/page_host.h"
 #include "engine/core/float_text.h"
 #include "support/engine_fixture.h"
@@ -189,6 +190,26 @@ TEST(WebOptions, CanvasKeepsTheDesignRatioInsideTheWindow) {
         EXPECT_EQ(design.height, c.design.height);
         EXPECT_EQ(canvas.width, c.canvas.width) << c.window.width << "x" << c.window.height;
         EXPECT_EQ(canvas.height, c.canvas.height) << c.window.width << "x" << c.window.height;
+    }
+
+    // Without the banner's band the canvas has the shape of the content.
+    const engine::DesignFrame content = [](engine::Size design) { return ScreenContentArea(design); };
+    const struct {
+        web::Orientation orientation;
+        bool hasWindow;
+        engine::Size window;
+        engine::Size canvas;
+    } framed[] = {
+        {web::Orientation::Portrait, false, {1024, 768}, {768, 819}},
+        {web::Orientation::Portrait, true, {1366, 768}, {720, 768}},
+        {web::Orientation::Landscape, false, {1024, 768}, {819, 668}},
+        {web::Orientation::Landscape, true, {1366, 768}, {942, 768}},
+    };
+    for (const auto& c : framed) {
+        web::WebOptions options;
+        options.orientation = c.orientation;
+        options.hasWindow = c.hasWindow;
+        EXPECT_EQ(web::canvasFor(options, c.window, content), c.canvas) << c.window.width << "x" << c.window.height;
     }
 }
 

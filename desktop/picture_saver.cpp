@@ -1,0 +1,228 @@
+#include "desktop/picture_saver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/core/files.h"
+
+extern char** environ;
+
+namespace desktop {
+
+namespace {
+
+constexpr int kToolMilliseconds = 2000;
+constexpr size_t kToolOutputLimit = 4096;
+// Names tried for one picture before giving up: " (2)" to " (999)".
+constexpr int kNameTries = 999;
+
+std::string errorText(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
+
+// A path without the slashes at its end ("/" stays).
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// What `tool PICTURES` prints on standard output, up to the limit; empty when
+// it cannot be run or does not finish in time (it is then killed).
+std::string runTool(const char* tool) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char name[] = "PICTURES";
+    std::string program = tool;
+    char* argv[] = {program.data(), name, nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, tool, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return "";
+    }
+
+    std::string text;
+    bool finished = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kToolMilliseconds);
+    while (text.size() < kToolOutputLimit) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd wait{out[0], POLLIN, 0};
+        const int ready = poll(&wait, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[512];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            finished = got == 0;
+            break;
+        }
+        text.append(buffer, size_t(got));
+    }
+    close(out[0]);
+    if (!finished) kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    return text;
+}
+
+// Opens the folder `name` in `parent`, made with mode 0755 when missing; it
+// must be a real folder (not a link to one) of this user that others cannot
+// write in. -1 with the reason in `why` otherwise.
+int openOwnFolder(int parent, const char* name, std::string& why) {
+    if (mkdirat(parent, name, 0755) != 0 && errno != EEXIST) {
+        why = errorText("make the game's folder");
+        return -1;
+    }
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        why = errorText("open the game's folder");
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(folder, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+        (info.st_mode & S_IWOTH) != 0) {
+        why = "the game's folder is not the player's own";
+        close(folder);
+        return -1;
+    }
+    return folder;
+}
+
+bool writeAll(int file, const std::vector<unsigned char>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(file, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Writes `bytes` into a new file of a fresh temporary name in `folder`;
+// the name, or empty with the reason in `why`.
+std::string writeTemporary(int folder, const std::vector<unsigned char>& bytes, std::string& why) {
+    std::random_device entropy;
+    std::mt19937_64 random((uint64_t(entropy()) << 32) ^ entropy() ^ uint64_t(getpid()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, ".saving-%016llx.png", static_cast<unsigned long long>(random()));
+        const int file = openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (file < 0) {
+            if (errno == EEXIST) continue;
+            why = errorText("create the picture");
+            return "";
+        }
+        const bool written = writeAll(file, bytes) && fsync(file) == 0;
+        if (!written) why = errorText("write the picture");
+        if (close(file) != 0 && written) why = errorText("close the picture");
+        if (!why.empty()) {
+            unlinkat(folder, name, 0);
+            return "";
+        }
+        return name;
+    }
+    why = "no free temporary name";
+    return "";
+}
+
+// Gives the temporary file `from` the name `to` unless `to` exists: 0 when
+// it did, EEXIST when the name is taken, another error number otherwise.
+int nameWithoutReplacing(int folder, const char* from, const char* to) {
+    if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    // A file system that cannot rename without replacing: a second link
+    // (which never replaces), then the temporary name goes.
+    if (linkat(folder, from, folder, to, 0) != 0) return errno;
+    unlinkat(folder, from, 0);
+    return 0;
+}
+
+}  // namespace
+
+std::string PlayersPicturesFolder(const char* tool) {
+    const char* homeVariable = std::getenv("HOME");
+    const std::string home = homeVariable && homeVariable[0] == '/' ? withoutTrailingSlashes(homeVariable) : "";
+    std::string printed = runTool(tool);
+    printed = printed.substr(0, printed.find('\n'));
+    if (!printed.empty() && printed[0] == '/' && withoutTrailingSlashes(printed) != home)
+        return withoutTrailingSlashes(printed);
+    return home.empty() ? "" : home + "/Pictures";
+}
+
+SavedPicture SavePictureCopy(const std::string& source, const std::string& picturesFolder, std::time_t when) {
+    SavedPicture saved;
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!engine::readFile(source, bytes, engine::FileKind::Picture, &why)) {
+        saved.why = "read " + source + ": " + why;
+        return saved;
+    }
+    if (picturesFolder.empty() || picturesFolder[0] != '/') {
+        saved.why = "no pictures folder";
+        return saved;
+    }
+    // The pictures folder itself is the player's choice (it may be a link).
+    int pictures = open(picturesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pictures < 0 && errno == ENOENT && mkdir(picturesFolder.c_str(), 0755) == 0)
+        pictures = open(picturesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pictures < 0) {
+        saved.why = errorText(("open " + picturesFolder).c_str());
+        return saved;
+    }
+    const int folder = openOwnFolder(pictures, kGamePicturesFolder, saved.why);
+    close(pictures);
+    if (folder < 0) return saved;
+
+    const std::string temporary = writeTemporary(folder, bytes, saved.why);
+    if (!temporary.empty()) {
+        std::tm local{};
+        localtime_r(&when, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+        const std::string base = std::string(kGamePicturesFolder) + " " + stamp;
+        for (int n = 1; n <= kNameTries && !saved.ok(); ++n) {
+            const std::string name = base + (n > 1 ? " (" + std::to_string(n) + ")" : "") + ".png";
+            const int result = nameWithoutReplacing(folder, temporary.c_str(), name.c_str());
+            if (result == EEXIST) continue;
+            if (result != 0) {
+                saved.why = std::string("name the picture: ") + std::strerror(result);
+                break;
+            }
+            saved.path = withoutTrailingSlashes(picturesFolder) + "/" + kGamePicturesFolder + "/" + name;
+        }
+        if (!saved.ok()) {
+            if (saved.why.empty()) saved.why = "every name of this second is taken";
+            unlinkat(folder, temporary.c_str(), 0);
+        } else {
+            fsync(folder);
+        }
+    }
+    close(folder);
+    return saved;
+}
+
+}  // namespace desktop
