@@ -252,8 +252,8 @@ class Suite:
         node = next(n for n in self.title_dump["nodes"] if n.get("image") == image)
         x, y, w, h = node["screen"]
         left, top, cw, ch = self.canvas_rect(b)
-        design_w, design_h = self.title_dump["design"]
-        return left + (x + w / 2) * cw / design_w, top + (design_h - (y + h / 2)) * ch / design_h
+        sx, sy, sw, sh = shown_part(self.title_dump)
+        return left + (x + w / 2 - sx) * cw / sw, top + (sy + sh - (y + h / 2)) * ch / sh
 
     def wait_status(self, b, states, timeout):
         return b.wait_for(lambda: b.status() in states and b.status(), timeout, "the page to reach " + "/".join(states))
@@ -646,6 +646,7 @@ class Suite:
         try:
             self.open_title(b)
             left, top, w, h = self.canvas_rect(b)
+            upright_shape = w / h
             check(abs(w - PHONE[0]) <= 1 and abs(left) <= 1, f"upright, the game does not fill the width: {[left, top, w, h]}")
             check(abs(top * 2 + h - PHONE[1]) <= 2, f"upright, the game is not centred: {[left, top, w, h]}")
             # The bars above and below have the colours of the picture's edges beside them.
@@ -683,7 +684,8 @@ class Suite:
             b.wait_for(lambda: b.evaluate("document.body.classList.contains('sideways')"), 5,
                        "the picture asking to turn the phone")
             left, top, w, h = self.canvas_rect(b)
-            check(abs(w / h - 0.75) < 0.01 and abs(h - PHONE[0]) <= 1, f"sideways, the game is not upright: {[w, h]}")
+            check(abs(w / h - upright_shape) < 0.01 and w < h and abs(h - PHONE[0]) <= 1,
+                  f"sideways, the game is not upright: {[w, h]}")
             turn = b.evaluate("(() => { const r = document.getElementById('turn').getBoundingClientRect();"
                               " return [r.left, r.width, getComputedStyle(document.getElementById('turn')).display]; })()")
             check(turn[2] != "none" and turn[0] >= left + w - 1, f"the turn picture is not beside the game: {turn}")
