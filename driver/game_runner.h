@@ -3,6 +3,8 @@
 // desktop host), launches the game and runs the frame loop.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,9 +49,17 @@ int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost);
 int runGame(const Options& options, const std::vector<Command>* script, const HostMaker& makeHost,
             MonkeyReport* monkeyReport = nullptr);
 
+// What the --stats line tells of the pictures: the most decoded at once,
+// how many were decoded and how many were found among the recent ones.
+struct PictureStats {
+    size_t peakBytes = 0;
+    uint64_t decodes = 0;
+    uint64_t cacheHits = 0;
+};
+
 // The --stats line: "stats frames N slowest-ms X slowest-scene S over-budget K
-// peak-rss-mib R peak-pictures-mib P".
-std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t peakPictureBytes);
+// peak-rss-mib R peak-pictures-mib P decodes D cache-hits H".
+std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, const PictureStats& pictures);
 
 // Reads a script file ("-" = standard input); false if it cannot be read
 // (not a regular file, over the script size cap, a read error), with the

@@ -250,11 +250,62 @@ void TextureCache::hold(const Texture* texture) {
 }
 
 bool TextureCache::unheld_ = false;
+uint64_t TextureCache::useClock_ = 0;
 
 void TextureCache::drop(uint64_t serial) {
     auto found = liveTextures().find(serial);
     if (found == liveTextures().end() || found->second->holders_ == 0) return;
-    if (--found->second->holders_ == 0) unheld_ = true;
+    if (--found->second->holders_ == 0) {
+        // Let go now: the most recently used of the pictures nothing holds.
+        found->second->lastUse_ = ++useClock_;
+        unheld_ = true;
+    }
+}
+
+void TextureCache::touch(Texture& texture) {
+    texture.lastUse_ = ++useClock_;
+    if (!texture.recent_) return;
+    ++cacheHits_;
+    leaveRecent(texture);
+    // Back among the recent ones at the end of the frame if nothing holds it.
+    unheld_ = true;
+}
+
+void TextureCache::leaveRecent(Texture& texture) {
+    if (!texture.recent_) return;
+    texture.recent_ = false;
+    recentBytes_ -= std::min(recentBytes_, texture.bytes());
+}
+
+void TextureCache::setRecentShare(double share) {
+    recentShare_ = share > 0 ? std::min(share, 1.0) : 0.0;
+    trimRecent(recentLimit());
+}
+
+bool TextureCache::isRecent(const std::string& key) const {
+    auto found = textures_.find(key);
+    return found != textures_.end() && found->second->recent_;
+}
+
+void TextureCache::makeRoom(size_t bytes) {
+    const size_t limit = recentLimit();
+    trimRecent(limit > bytes ? limit - bytes : 0);
+}
+
+size_t TextureCache::trimRecent(size_t limit) {
+    if (decodedBytes_ <= limit || recentBytes_ == 0) return 0;
+    std::vector<std::pair<uint64_t, std::string>> recent;
+    for (const auto& [key, texture] : textures_)
+        if (texture->recent_) recent.emplace_back(texture->lastUse_, key);
+    std::sort(recent.begin(), recent.end());
+    size_t freed = 0;
+    for (const auto& entry : recent) {
+        if (decodedBytes_ <= limit) break;
+        auto it = textures_.find(entry.second);
+        freed += it->second->bytes();
+        freeTexture(it);
+    }
+    return freed;
 }
 
 size_t TextureCache::releaseIfUnheld() {
@@ -269,7 +320,11 @@ void TextureCache::setSurface(Texture& texture, SDL_Surface* surface) {
 
 bool TextureCache::withinBudget(const std::string& key, size_t bytes) {
     if (decodedBytes_ + bytes <= budget_) return true;
-    releaseUnused();
+    // The recent pictures go first, least recently used first, then
+    // whatever nothing holds.
+    trimRecent(budget_ > bytes ? budget_ - bytes : 0);
+    if (decodedBytes_ + bytes <= budget_) return true;
+    release(true, false);
     if (decodedBytes_ + bytes <= budget_) return true;
     if (refusedLogged_.insert(key).second)
         eventLog().eventf("log pictures over budget (%zu MiB): %s refused", budget_ >> 20, key.c_str());
@@ -284,7 +339,9 @@ const Texture* TextureCache::adopt(const std::string& key, SDL_Surface* rgba, Te
     texture->surface_ = rgba;
     texture->serial_ = nextSerial();
     texture->source_ = source;
+    texture->lastUse_ = ++useClock_;
     Texture* result = texture.get();
+    makeRoom(result->bytes());
     liveTextures()[result->serial_] = result;
     decodedBytes_ += result->bytes();
     peakDecodedBytes_ = std::max(peakDecodedBytes_, decodedBytes_);
@@ -297,7 +354,11 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
                                     Texture::Source source) {
     const size_t declared = declaredBytes(bytes);
     if (declared > 0 && !withinBudget(key, declared)) return nullptr;
+    // Room among the recent pictures before the decoding, so the new
+    // picture and the share are never in memory at once.
+    if (declared > 0) makeRoom(declared);
     ++frameDecodes_;
+    ++decodes_;
     DecodeResult decoded = decodeRgba(bytes);
     if (decoded.refused) logRefused(key, decoded.width, decoded.height);
     if (decoded.gif) eventLog().eventf("log texture %s is a GIF, refused", key.c_str());
@@ -307,6 +368,7 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
 
 void TextureCache::freeTexture(std::map<std::string, std::unique_ptr<Texture>>::iterator it) {
     Texture* texture = it->second.get();
+    leaveRecent(*texture);
     decodedBytes_ -= std::min(decodedBytes_, texture->bytes());
     liveTextures().erase(texture->serial_);
     uploads_.erase(std::remove(uploads_.begin(), uploads_.end(), texture), uploads_.end());
@@ -342,7 +404,10 @@ const Texture* TextureCache::finishJob(const std::string& file) {
 
 const Texture* TextureCache::get(const std::string& file) {
     auto found = textures_.find(file);
-    if (found != textures_.end()) return found->second.get();
+    if (found != textures_.end()) {
+        touch(*found->second);
+        return found->second.get();
+    }
     if (failed_.count(file)) return nullptr;
     // A prepared picture the worker has (or is decoding) is taken from it.
     if (prepared_.count(file))
@@ -363,7 +428,10 @@ const Texture* TextureCache::get(const std::string& file) {
 
 const Texture* TextureCache::fromMemory(const std::string& key, const std::vector<unsigned char>& bytes) {
     auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second.get();
+    if (found != textures_.end()) {
+        touch(*found->second);
+        return found->second.get();
+    }
     if (failed_.count(key)) return nullptr;
     const Texture* texture = decode(key, bytes, Texture::Source::Memory);
     if (!texture && !refusedLogged_.count(key)) failed_[key] = true;
@@ -399,35 +467,49 @@ void TextureCache::clear() {
     decodedBytes_ = 0;
     peakDecodedBytes_ = 0;
     frameDecodes_ = 0;
+    decodes_ = cacheHits_ = 0;
+    recentBytes_ = 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    workerDecodes_ = 0;
 }
 
 void TextureCache::setPinned(const std::vector<std::string>& files) { pinned_ = {files.begin(), files.end()}; }
 
-size_t TextureCache::releaseUnused() { return release(true); }
+size_t TextureCache::releaseUnused() { return release(true, true); }
 
 size_t TextureCache::releaseForLowMemory() {
     // The next screen decodes what it asks for when it is built, and a
     // pinned picture comes back (and stays) the next time it is shown.
     prepare({});
-    const size_t freed = release(false);
+    const size_t freed = release(false, false);
     eventLog().eventf("log low memory: %zu KiB of pictures released", freed / 1024);
     return freed;
 }
 
-size_t TextureCache::release(bool keepPinned) {
+size_t TextureCache::release(bool keepPinned, bool keepRecent) {
     unheld_ = false;
     size_t freed = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        const Texture& texture = *it->second;
+        Texture& texture = *it->second;
         const bool kept = texture.holders_ > 0 || texture.source_ == Texture::Source::Pixels ||
                           (keepPinned && pinned_.count(it->first)) || prepared_.count(it->first);
         if (kept) {
+            leaveRecent(texture);
+            ++it;
+            continue;
+        }
+        if (keepRecent) {
+            if (!texture.recent_) {
+                texture.recent_ = true;
+                recentBytes_ += texture.bytes();
+            }
             ++it;
             continue;
         }
         freed += texture.bytes();
         freeTexture(it++);
     }
+    if (keepRecent) freed += trimRecent(recentLimit());
     return freed;
 }
 
@@ -436,6 +518,11 @@ size_t TextureCache::release(bool keepPinned) {
 void TextureCache::prepare(const std::vector<std::string>& files) {
     prepared_ = {files.begin(), files.end()};
     queue_.clear();
+    // Recent pictures the next scene will show are kept for it from now on.
+    for (const std::string& file : prepared_) {
+        auto found = textures_.find(file);
+        if (found != textures_.end()) touch(*found->second);
+    }
     std::vector<std::string> wanted;
     for (const std::string& file : files)
         if (!file.empty() && !textures_.count(file) && !failed_.count(file)) wanted.push_back(file);
@@ -484,13 +571,16 @@ void TextureCache::pump() {
         if (!FileSystem::instance().readAsset(file, bytes)) continue;  // the scene's own request reports it
         const size_t declared = declaredBytes(bytes);
         if (declared == 0) continue;
-        // Preparing never refuses anything: beyond the budget it just stops.
-        if (decodedBytes_ + declared > budget_) {
+        // Preparing never refuses anything: beyond the budget (the recent
+        // pictures make room) it just stops.
+        if (decodedBytes_ - recentBytes_ + declared > budget_) {
             queue_.clear();
             break;
         }
         ++decoded;
         ++frameDecodes_;
+        ++decodes_;
+        makeRoom(declared);
         DecodeResult result = decodeRgba(bytes);
         if (result.rgba) adopt(file, result.rgba, Texture::Source::File);
     }
@@ -505,7 +595,7 @@ void TextureCache::takeFinished() {
     for (auto& [file, surface] : finished) {
         if (!surface) continue;  // the scene's own request decodes it again and reports why
         const size_t bytes = rgbaBytes(surface->w, surface->h);
-        if (textures_.count(file) || !prepared_.count(file) || decodedBytes_ + bytes > budget_) {
+        if (textures_.count(file) || !prepared_.count(file) || decodedBytes_ - recentBytes_ + bytes > budget_) {
             SDL_FreeSurface(surface);
             continue;
         }
@@ -553,6 +643,7 @@ void TextureCache::workerLoop() {
         lock.unlock();
         SDL_Surface* surface = decodeFile(path);
         lock.lock();
+        ++workerDecodes_;
         busy_.clear();
         auto previous = finished_.find(file);
         if (previous != finished_.end() && previous->second) SDL_FreeSurface(previous->second);
@@ -583,6 +674,7 @@ SDL_Surface* TextureCache::pixels(const Texture* texture) {
     }
     if (surface) {
         ++frameDecodes_;
+        ++decodes_;
         setSurface(*const_cast<Texture*>(texture), surface);
     }
     return texture->surface_;
@@ -593,6 +685,11 @@ void TextureCache::pixelsUploaded(const Texture* texture) {
     auto* owned = const_cast<Texture*>(texture);
     uploads_.erase(std::remove(uploads_.begin(), uploads_.end(), texture), uploads_.end());
     if (owned->source_ == Texture::Source::File) setSurface(*owned, nullptr);
+}
+
+uint64_t TextureCache::decodes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decodes_ + workerDecodes_;
 }
 
 int TextureCache::takeFrameDecodes() {

@@ -1,6 +1,7 @@
 // The life of decoded pictures across scene changes (holders, release,
 // pinned set, budget, preparation of the next scene a bounded number a
-// frame) and drawing only when something changed, on the virtual clock.
+// frame, the recent pictures kept for a revisit) and drawing only when
+// something changed, on the virtual clock.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,7 +28,8 @@ namespace {
 using namespace testsupport;
 
 // A temporary assets directory with pictures "p0.png" … "p9.png" (16×16)
-// and an empty texture cache that decodes on the calling thread.
+// and an empty texture cache that decodes on the calling thread and keeps
+// no recent pictures (what nothing holds goes at the end of the frame).
 class TextureLifeTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -39,6 +41,7 @@ protected:
         FileSystem::instance().setAssetsDirectory(dir_);
         for (int i = 0; i < 10; ++i) ASSERT_TRUE(WriteFile(dir_ + name(i), makePng(16, 16)));
         TextureCache::instance().clear();
+        TextureCache::instance().setRecentShare(0);
         frames(1);  // the fixture's scene settles
         TextureCache::instance().takeFrameDecodes();
     }
@@ -47,12 +50,14 @@ protected:
         director().reset();
         cache.setBudget(TextureCache::kDefaultBudgetBytes);
         cache.setDecodesPerFrame(TextureCache::kDefaultDecodesPerFrame);
+        cache.setRecentShare(TextureCache::kDefaultRecentShare);
         cache.clear();
         FileSystem::instance().setAssetsDirectory(previousAssets_);
         std::filesystem::remove_all(dir_);
         EngineTest::TearDown();
     }
     static std::string name(int i) { return "p" + std::to_string(i) + ".png"; }
+    static constexpr size_t kPicture = 16 * 16 * 4;
 
     // A scene with one layer showing the pictures.
     static Scene* sceneShowing(const std::vector<int>& pictures) {
@@ -247,6 +252,139 @@ TEST_F(TextureLifeTest, PicturesBeyondTheBudgetAreRefusedWithOneLogLineUntilMemo
     EXPECT_LE(cache.peakDecodedBytes(), 2 * picture);
 }
 
+// --- recent pictures: kept for a revisit within a share of the budget ------------
+
+// The recent share is set so that all decoded pictures together may fill
+// `limitPictures` of the fixture's pictures while recent ones are kept.
+class RecentPicturesTest : public TextureLifeTest {
+protected:
+    void keepUpTo(int limitPictures, int budgetPictures) {
+        TextureCache& cache = TextureCache::instance();
+        cache.setBudget(size_t(budgetPictures) * kPicture);
+        cache.setRecentShare(double(limitPictures) / double(budgetPictures));
+        ASSERT_EQ(cache.recentLimit(), size_t(limitPictures) * kPicture);
+    }
+    // Shows each picture for a frame and lets it go, in this order: the
+    // last one is the most recently used.
+    void showAndLetGo(const std::vector<int>& pictures) {
+        for (int i : pictures) {
+            Sprite* shown = Sprite::create(name(i));
+            layer->addChild(shown);
+            frames(1);
+            shown->removeFromParent();
+            frames(1);
+        }
+    }
+    bool holds(const std::vector<int>& pictures) {
+        for (int i : pictures)
+            if (!TextureCache::instance().contains(name(i))) return false;
+        return true;
+    }
+};
+
+TEST_F(RecentPicturesTest, AScreenVisitedAgainDecodesNothingAndCountsItsHits) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(8, 16);
+    cache.takeFrameDecodes();
+    const uint64_t decodedBefore = cache.decodes();
+    Scene* first = sceneShowing({0, 1, 2});
+    EXPECT_EQ(cache.takeFrameDecodes(), 3);
+    cutTo(first);
+    const uint64_t serial = cache.get(name(0))->serial();
+    cutTo(sceneShowing({3}));
+    for (int i : {0, 1, 2}) EXPECT_TRUE(cache.isRecent(name(i))) << "shown by nothing, kept: " << name(i);
+    EXPECT_EQ(cache.recentBytes(), 3 * kPicture);
+    EXPECT_EQ(cache.cacheHits(), 0u);
+
+    cache.takeFrameDecodes();
+    Scene* again = sceneShowing({0, 1, 2});
+    EXPECT_EQ(cache.takeFrameDecodes(), 0) << "the revisit found its pictures";
+    EXPECT_EQ(cutTo(again), 0);
+    EXPECT_EQ(cache.cacheHits(), 3u);
+    EXPECT_EQ(cache.decodes() - decodedBefore, 4u) << "p0, p1, p2 and p3, once each";
+    EXPECT_EQ(cache.get(name(0))->serial(), serial) << "the same picture, not a new decode";
+    EXPECT_FALSE(cache.isRecent(name(0))) << "held again";
+    EXPECT_TRUE(cache.isRecent(name(3)));
+
+    // A preparation that names recent pictures takes them from there too.
+    cutTo(sceneShowing({}));
+    const uint64_t hits = cache.cacheHits();
+    cache.prepare({name(0), name(3)});
+    EXPECT_EQ(cache.cacheHits(), hits + 2);
+    EXPECT_EQ(cache.pendingPreparation(), 0u) << "nothing left to decode";
+    EXPECT_FALSE(cache.isRecent(name(0))) << "kept for the next scene now";
+
+    // Without a share nothing is kept: the old life cycle.
+    cache.setRecentShare(0);
+    EXPECT_EQ(cache.recentBytes(), 0u);
+    EXPECT_FALSE(cache.contains(name(1)));
+}
+
+TEST_F(RecentPicturesTest, TheLeastRecentlyUsedGoFirstWhenThePicturesOutgrowTheirShare) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(4, 16);
+    showAndLetGo({0, 1, 2, 3});
+    ASSERT_TRUE(holds({0, 1, 2, 3}));
+    EXPECT_EQ(cache.decodedBytes(), 4 * kPicture) << "the share is full";
+    showAndLetGo({1});  // used again: now the most recent
+    EXPECT_EQ(cache.decodes(), 4u);
+
+    struct Step {
+        int shown;                // shown and kept on the layer
+        std::vector<int> kept;    // decoded afterwards
+        std::vector<int> gone;
+    };
+    const std::vector<Step> steps = {
+        {4, {1, 2, 3, 4}, {0}},
+        {5, {1, 3, 4, 5}, {2}},
+        {6, {1, 4, 5, 6}, {3}},
+        {7, {4, 5, 6, 7}, {1}},  // the one used again went last
+        {8, {4, 5, 6, 7, 8}, {}},  // nothing recent left: held pictures go beyond the share
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("p" + std::to_string(step.shown));
+        layer->addChild(Sprite::create(name(step.shown)));
+        frames(1);
+        EXPECT_TRUE(holds(step.kept));
+        for (int i : step.gone) EXPECT_FALSE(cache.contains(name(i))) << name(i);
+    }
+    EXPECT_EQ(cache.recentBytes(), 0u);
+    EXPECT_FALSE(logHas("over budget"));
+}
+
+// The budget and the low-memory warning empty the recent pictures before
+// they give up anything else.
+TEST_F(RecentPicturesTest, TheBudgetAndALowMemoryWarningTakeTheRecentPicturesFirst) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(4, 4);  // recent pictures may fill the whole budget
+    showAndLetGo({0, 1, 2, 3});
+    ASSERT_EQ(cache.recentBytes(), 4 * kPicture);
+    // A preparation over the budget makes room among them, oldest first.
+    cache.prepare({name(4)});
+    cache.pump();
+    EXPECT_TRUE(cache.contains(name(4)));
+    EXPECT_FALSE(cache.contains(name(0)));
+    // So does a picture asked for: nothing is refused while recent ones are left.
+    Sprite* shown = Sprite::create(name(5));
+    layer->addChild(shown);
+    EXPECT_NE(shown->texture(), nullptr);
+    EXPECT_FALSE(cache.contains(name(1)));
+    EXPECT_TRUE(holds({2, 3, 4, 5}));
+    EXPECT_FALSE(logHas("over budget"));
+
+    // Low memory: the recent pictures, the preparation and the pinned ones
+    // nothing shows go; what is shown stays.
+    cache.setPinned({name(6)});
+    ASSERT_NE(cache.get(name(6)), nullptr) << "p2 made room for it";
+    ASSERT_TRUE(cache.isRecent(name(3)));
+    eventLog().clearCaptured();
+    EXPECT_EQ(cache.releaseForLowMemory(), 3 * kPicture) << "p3 (recent), p4 (prepared), p6 (pinned)";
+    EXPECT_TRUE(logHas("low memory: 3 KiB of pictures released"));
+    EXPECT_EQ(cache.recentBytes(), 0u);
+    EXPECT_EQ(cache.decodedBytes(), kPicture);
+    EXPECT_TRUE(cache.contains(name(5)));
+}
+
 // --- drawing only when something changed ----------------------------------------
 
 TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesStartItAgain) {
@@ -317,9 +455,9 @@ TEST_F(StatsLineTest, NamesTheSlowestFrameItsSceneAndTheFramesOverBudget) {
     stats.record(20.5, scene);    // the fixture's scene, named after its layer
     stats.record(16.7, nullptr);  // exactly the budget is within it
     stats.record(17.0, nullptr);
-    EXPECT_EQ(driver::StatsLine(stats, 80.25, size_t(19) << 20),
+    EXPECT_EQ(driver::StatsLine(stats, 80.25, {size_t(19) << 20, 1234, 567}),
               "stats frames 4 slowest-ms 20.50 slowest-scene Layer over-budget 2 peak-rss-mib 80.2 "
-              "peak-pictures-mib 19.0");
+              "peak-pictures-mib 19.0 decodes 1234 cache-hits 567");
 }
 
 }  // namespace
