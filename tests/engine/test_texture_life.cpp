@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -387,19 +388,20 @@ TEST_F(RecentPicturesTest, TheBudgetAndALowMemoryWarningTakeTheRecentPicturesFir
 
 // --- drawing only when something changed ----------------------------------------
 
-TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesStartItAgain) {
+// Frames of the next `count` that would be drawn.
+int drawnOver(int count) {
+    int drawn = 0;
+    for (int i = 0; i < count; ++i) {
+        engine::director().stepFrame();
+        drawn += engine::director().takeNeedsRedraw();
+    }
+    return drawn;
+}
+
+TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndWhatChangesThePictureStartsItAgain) {
     Director& d = director();
     Sprite* sprite = Sprite::create(name(0));
     layer->addChild(sprite);
-    // Frames that would be drawn over `count` frames.
-    auto drawnOver = [&](int count) {
-        int drawn = 0;
-        for (int i = 0; i < count; ++i) {
-            frames(1);
-            drawn += d.takeNeedsRedraw();
-        }
-        return drawn;
-    };
     drawnOver(2);
     EXPECT_EQ(drawnOver(30), 0) << "nothing runs";
 
@@ -408,15 +410,31 @@ TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesS
     drawnOver(2);  // the frame it ends in
     EXPECT_EQ(drawnOver(30), 0) << "the last action ended";
 
+    // A tap is drawn only when a listener changes what is shown.
+    auto* listener = TouchListener::create();
+    bool moveOnTap = false;
+    listener->onTouchBegan = [&](Touch*) {
+        if (moveOnTap) sprite->setPositionX(sprite->getPositionX() + 1);
+        return true;
+    };
+    d.dispatcher().addTouchListener(listener, sprite);
     InputEvent tap;
     tap.kind = InputEvent::Kind::Touch;
     tap.phase = TouchPhase::Began;
-    d.queueInput(tap);
-    EXPECT_EQ(drawnOver(1), 1);
-    EXPECT_EQ(drawnOver(10), 0);
+    tap.location = sprite->getPosition();
+    for (bool moves : {false, true}) {
+        moveOnTap = moves;
+        tap.touchId += 1;
+        d.queueInput(tap);
+        EXPECT_EQ(drawnOver(1), int(moves)) << (moves ? "a tap that moves the picture" : "a tap that changes nothing");
+        EXPECT_EQ(drawnOver(10), 0);
+    }
 
-    sprite->scheduleOnce([] {}, "later", 0.25f);
-    EXPECT_EQ(drawnOver(30), 1) << "the frame the timer fired in";
+    // So is a timer.
+    sprite->scheduleOnce([] {}, "idle", 0.25f);
+    EXPECT_EQ(drawnOver(30), 0) << "a timer that changes nothing";
+    sprite->scheduleOnce([sprite] { sprite->setOpacity(100); }, "fade", 0.25f);
+    EXPECT_EQ(drawnOver(30), 1) << "the frame the timer faded the picture in";
 
     // A particle burst keeps drawing while particles live, then stops.
     Entries entries = {{"maxParticles", real(10)},        {"particleLifespan", real(0.2)},
@@ -429,6 +447,120 @@ TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesS
     EXPECT_GE(whileAlive, 12);
     EXPECT_LT(whileAlive, 30);
     EXPECT_EQ(drawnOver(30), 0) << "a stopped effect with no particle left";
+}
+
+// Every drawn property: a new value marks the frame, the value it has marks
+// nothing, and nothing marks for a node outside a running scene.
+TEST_F(TextureLifeTest, ANodeMarksTheFrameWhenADrawnPropertyChangesValueAndOnlyThen) {
+    Director& d = director();
+    struct Case {
+        const char* property;
+        std::function<void(Sprite*)> change, same;
+    };
+    const std::vector<Case> cases = {
+        {"position", [](Sprite* s) { s->setPosition(5, 6); }, [](Sprite* s) { s->setPosition(s->getPosition()); }},
+        {"position x", [](Sprite* s) { s->setPositionX(5); }, [](Sprite* s) { s->setPositionX(s->getPositionX()); }},
+        {"position y", [](Sprite* s) { s->setPositionY(6); }, [](Sprite* s) { s->setPositionY(s->getPositionY()); }},
+        {"scale", [](Sprite* s) { s->setScale(2); }, [](Sprite* s) { s->setScale(1); }},
+        {"scale x and y", [](Sprite* s) { s->setScale(1, 3); }, [](Sprite* s) { s->setScale(1, 1); }},
+        {"scale x", [](Sprite* s) { s->setScaleX(-1); }, [](Sprite* s) { s->setScaleX(1); }},
+        {"scale y", [](Sprite* s) { s->setScaleY(0); }, [](Sprite* s) { s->setScaleY(1); }},
+        {"rotation", [](Sprite* s) { s->setRotation(30); }, [](Sprite* s) { s->setRotation(0); }},
+        {"opacity", [](Sprite* s) { s->setOpacity(254); }, [](Sprite* s) { s->setOpacity(255); }},
+        {"colour", [](Sprite* s) { s->setColor({255, 0, 0}); }, [](Sprite* s) { s->setColor(s->getColor()); }},
+        {"visibility", [](Sprite* s) { s->setVisible(false); }, [](Sprite* s) { s->setVisible(true); }},
+        {"anchor", [](Sprite* s) { s->setAnchorPoint({0, 0}); }, [](Sprite* s) { s->setAnchorPoint({0.5f, 0.5f}); }},
+        {"content size", [](Sprite* s) { s->setContentSize({1, 1}); },
+         [](Sprite* s) { s->setContentSize(s->getContentSize()); }},
+        {"anchor for position", [](Sprite* s) { s->setIgnoreAnchorPointForPosition(true); },
+         [](Sprite* s) { s->setIgnoreAnchorPointForPosition(false); }},
+        {"global z", [](Sprite* s) { s->setGlobalZOrder(10); }, [](Sprite* s) { s->setGlobalZOrder(0); }},
+        {"flip", [](Sprite* s) { s->setFlippedX(true); }, [](Sprite* s) { s->setFlippedX(false); }},
+        {"picture", [](Sprite* s) { s->setTexture(name(1)); }, [](Sprite* s) { s->setTexture(name(0)); }},
+        {"a child", [](Sprite* s) { s->addChild(Node::create()); }, [](Sprite* s) { s->setTag(7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        Sprite* shown = Sprite::create(name(0));
+        layer->addChild(shown);
+        drawnOver(1);
+        c.same(shown);
+        EXPECT_FALSE(d.takeNeedsRedraw()) << "the value it has";
+        c.change(shown);
+        EXPECT_TRUE(d.takeNeedsRedraw()) << "a new value";
+        shown->removeFromParent();
+        EXPECT_TRUE(d.takeNeedsRedraw()) << "removed from a running scene";
+
+        Sprite* offstage = Sprite::create(name(0));
+        c.change(offstage);
+        EXPECT_FALSE(d.takeNeedsRedraw()) << "in no running scene";
+    }
+
+    // The drawing order: a new local z, or the same one, which puts the node
+    // after its siblings of that z.
+    Sprite* first = Sprite::create(name(0));
+    layer->addChild(first);
+    layer->addChild(Sprite::create(name(1)));
+    d.takeNeedsRedraw();
+    first->setLocalZOrder(0);
+    EXPECT_TRUE(d.takeNeedsRedraw());
+    // A progress bar's share.
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create(name(2)));
+    layer->addChild(bar);
+    d.takeNeedsRedraw();
+    bar->setPercentage(0);
+    bar->setMidpoint({0.5f, 0.5f});
+    bar->setBarChangeRate({1, 1});
+    EXPECT_FALSE(d.takeNeedsRedraw());
+    bar->setPercentage(40);
+    EXPECT_TRUE(d.takeNeedsRedraw());
+    bar->setMidpoint({0.5f, 0});
+    EXPECT_TRUE(d.takeNeedsRedraw());
+    bar->setBarChangeRate({0, 1});
+    EXPECT_TRUE(d.takeNeedsRedraw());
+}
+
+// An action marks the frames in which it changes a drawn property, and only
+// those: waiting, or setting the value the node has, draws nothing.
+TEST_F(TextureLifeTest, AnActionMarksOnlyTheFramesInWhichItChangesWhatIsShown) {
+    struct Case {
+        const char* action;
+        std::function<Action*()> make;
+        int frames;  // run for
+        int drawn;   // frames marked among them
+    };
+    const std::vector<Case> cases = {
+        {"delay", [] { return DelayTime::create(0.5f); }, 40, 0},
+        {"scale to the scale it has", [] { return ScaleTo::create(0.5f, 1); }, 40, 0},
+        {"fade to the opacity it has", [] { return FadeTo::create(0.5f, 255); }, 40, 0},
+        {"move by nothing", [] { return MoveBy::create(0.5f, {0, 0}); }, 40, 0},
+        {"rotate to the angle it has", [] { return RotateTo::create(0.5f, 360); }, 40, 0},
+        {"a call back that changes nothing", [] { return CallFunc::create([] {}); }, 5, 0},
+        {"a sequence waiting for its move", [] {
+             return Sequence::create({DelayTime::create(0.5f), MoveBy::create(0.25f, {15, 0})});
+         }, 29, 0},
+        {"scale to another scale", [] { return ScaleTo::create(0.5f, 2); }, 40, 30},
+        {"rotate by", [] { return RotateBy::create(0.25f, 90); }, 40, 15},
+        // Truncated to whole steps: 10 values over 0.5 s, one change each.
+        {"fade by ten steps", [] { return FadeTo::create(0.5f, 245); }, 40, 10},
+        {"frames of an animation", [] { return Animate::create({name(1), name(2), name(1)}, 0.25f); }, 60, 3},
+        // The loading screen's dot: hidden at the start of the cycle, shown
+        // after a second; two changes in a 4-second cycle.
+        {"a blinking dot", [] {
+             return RepeatForever::create(Sequence::create(
+                 {FadeOut::create(0), DelayTime::create(1), FadeIn::create(0), DelayTime::create(3)}));
+         }, 230, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Sprite* sprite = Sprite::create(name(0));
+        layer->addChild(sprite);
+        drawnOver(1);
+        sprite->runAction(c.make());
+        EXPECT_EQ(drawnOver(c.frames), c.drawn);
+        sprite->removeFromParent();
+        drawnOver(1);
+    }
 }
 
 TEST_F(TextureLifeTest, ARepeatingAnimationKeepsItsFramesWhileItRuns) {
