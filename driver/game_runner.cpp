@@ -100,11 +100,12 @@ std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, const 
     char line[512];
     std::snprintf(line, sizeof line,
                   "stats frames %llu slowest-ms %.2f slowest-scene %s over-budget %llu peak-rss-mib %.1f "
-                  "peak-pictures-mib %.1f decodes %llu cache-hits %llu",
+                  "peak-pictures-mib %.1f decodes %llu cache-hits %llu unpacks %llu",
                   static_cast<unsigned long long>(stats.frames()), stats.slowestMs(), stats.slowestScene().c_str(),
                   static_cast<unsigned long long>(stats.overBudget()), peakRssMiB,
                   double(pictures.peakBytes) / (1024.0 * 1024.0), static_cast<unsigned long long>(pictures.decodes),
-                  static_cast<unsigned long long>(pictures.cacheHits));
+                  static_cast<unsigned long long>(pictures.cacheHits),
+                  static_cast<unsigned long long>(pictures.unpacks));
     return line;
 }
 
@@ -228,7 +229,7 @@ int runGame(const Options& options, const std::vector<Command>* script, const Ho
     if (options.stats) {
         const engine::TextureCache& cache = engine::TextureCache::instance();
         const std::string line =
-            StatsLine(director().stats(), peakRssMiB(), {cache.peakDecodedBytes(), cache.decodes(), cache.cacheHits()});
+            StatsLine(director().stats(), peakRssMiB(), {cache.peakDecodedBytes(), cache.decodes(), cache.cacheHits(), cache.unpacks()});
         std::fprintf(stderr, "%s\n", line.c_str());
     }
 

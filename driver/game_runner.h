@@ -50,15 +50,17 @@ int runGame(const Options& options, const std::vector<Command>* script, const Ho
             MonkeyReport* monkeyReport = nullptr);
 
 // What the --stats line tells of the pictures: the most decoded at once,
-// how many were decoded and how many were found among the recent ones.
+// how many were decoded from their files, how many were found among the
+// recent or packed ones instead, and how many of those were unpacked.
 struct PictureStats {
     size_t peakBytes = 0;
     uint64_t decodes = 0;
     uint64_t cacheHits = 0;
+    uint64_t unpacks = 0;
 };
 
 // The --stats line: "stats frames N slowest-ms X slowest-scene S over-budget K
-// peak-rss-mib R peak-pictures-mib P decodes D cache-hits H".
+// peak-rss-mib R peak-pictures-mib P decodes D cache-hits H unpacks U".
 std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, const PictureStats& pictures);
 
 // Reads a script file ("-" = standard input); false if it cannot be read

@@ -9,8 +9,14 @@
 // order while all decoded pictures together stay within a share of the
 // budget (kDefaultRecentShare), so a screen visited again finds them and
 // decodes nothing; beyond that share the least recently used go first.
+// A recent picture that goes for lack of room leaves a packed copy behind
+// (engine/render/picture_pack.h: a lossless copy of its pixels, a twentieth
+// of their size for the game's art on average, read back several times
+// faster than its file decodes), kept in least-recently-used order within
+// a smaller share of the budget (kDefaultPackedShare); a revisit unpacks
+// it instead of decoding the file.
 // The low-memory warning and a picture that would go beyond the budget
-// empty the recent pictures before anything else is given up.
+// empty the recent and packed pictures before anything else is given up.
 // Pictures made from pixels have no file to come back from: they stay until
 // clear().
 //
@@ -85,6 +91,9 @@ public:
     // in the playthrough) plus the screens visited just before, without
     // taking a headless run's peak memory past 96 MiB.
     static constexpr double kDefaultRecentShare = 0.375;
+    // Packed copies stay within this share of the budget (16 MiB of the
+    // default 128): every picture of the game packs into 13 MiB.
+    static constexpr double kDefaultPackedShare = 0.125;
 
     // The texture of an asset file, or null (reported once) when it is
     // missing or cannot be decoded.
@@ -124,9 +133,10 @@ public:
     // releaseUnused() if a picture lost its last holder since the last call
     // (the director calls it at the end of every frame); the bytes freed.
     size_t releaseIfUnheld();
-    // Cap on the decoded pixels of all pictures together. A picture that
-    // would go beyond it, even after the recent and unused ones were
-    // released, is refused (one log line per picture) and shows as missing.
+    // Cap on the memory of all pictures together (decoded pixels and packed
+    // copies). A picture that would go beyond it, even after the recent,
+    // packed and unused ones were released, is refused (one log line per
+    // picture) and shows as missing.
     void setBudget(size_t bytes) { budget_ = bytes; }
     size_t budget() const { return budget_; }
     // The share of the budget that all decoded pictures may fill while
@@ -138,6 +148,13 @@ public:
     // Whether a picture is kept only as a recent one, and their bytes.
     bool isRecent(const std::string& key) const;
     size_t recentBytes() const { return recentBytes_; }
+    // The share of the budget that packed copies may fill (0: none is made).
+    void setPackedShare(double share);
+    double packedShare() const { return packedShare_; }
+    size_t packedLimit() const { return size_t(double(budget_) * packedShare_); }
+    // Whether a packed copy of a picture is kept, and the bytes of all.
+    bool isPacked(const std::string& key) const { return packed_.count(key) != 0; }
+    size_t packedBytes() const { return packedBytes_; }
     // Decoded pixels held now, and the most ever held at once.
     size_t decodedBytes() const { return decodedBytes_; }
     size_t peakDecodedBytes() const { return peakDecodedBytes_; }
@@ -172,11 +189,13 @@ public:
     // --- frame statistics ---------------------------------------------------
     // Pictures decoded on the calling thread since the last call.
     int takeFrameDecodes();
-    // Since the last clear(): pictures decoded on any thread (preparation,
-    // requests, pixels read back after an upload), and pictures a request
-    // or a preparation found among the recent ones instead.
+    // Since the last clear(): pictures decoded from their files on any
+    // thread (preparation, requests, pixels read back after an upload);
+    // pictures a request or a preparation found among the recent or packed
+    // ones instead; and of those, the ones unpacked.
     uint64_t decodes() const;
     uint64_t cacheHits() const { return cacheHits_; }
+    uint64_t unpacks() const { return unpacks_; }
 
 private:
     TextureCache() = default;
@@ -189,12 +208,29 @@ private:
     // one, it is taken from there (a cache hit).
     void touch(Texture& texture);
     void leaveRecent(Texture& texture);
+    // Frees recent pictures, then packed copies (none packed again), until
+    // `bytes` more fit within the budget; whether they do.
+    bool roomInBudget(size_t bytes);
     // Frees recent pictures until a new picture of `bytes` fits within the
-    // recent share beside all the others.
-    void makeRoom(size_t bytes);
+    // recent share beside all the others. Given a size, returns the pixels
+    // of a freed picture of that size for the new one to reuse, if any.
+    SDL_Surface* makeRoom(size_t bytes, int width = 0, int height = 0);
     // Frees recent pictures, least recently used first, until all decoded
-    // pictures fit within `limit` (or none is left); the bytes freed.
-    size_t trimRecent(size_t limit);
+    // pictures fit within `limit` (or none is left); each leaves a packed
+    // copy when `pack` says so. The bytes of decoded pixels freed.
+    // `taken` receives the pixels of the first freed picture of width ×
+    // height, which are then not freed.
+    size_t trimRecent(size_t limit, bool pack = true, SDL_Surface** taken = nullptr, int width = 0,
+                      int height = 0);
+    // Keeps a packed copy of a picture's pixels (when it has them), making
+    // room among the packed copies, least recently used first.
+    void pack(const Texture& texture);
+    // The picture from its packed copy (null without one, or over the
+    // budget); counts a cache hit.
+    const Texture* unpack(const std::string& key);
+    // Frees packed copies, least recently used first, until they fit within
+    // `limit`; the bytes freed.
+    size_t trimPacked(size_t limit);
     void freeTexture(std::map<std::string, std::unique_ptr<Texture>>::iterator it);
     void setSurface(Texture& texture, SDL_Surface* surface);
     const Texture* finishJob(const std::string& file);
@@ -213,9 +249,18 @@ private:
     size_t decodedBytes_ = 0, peakDecodedBytes_ = 0;
     int decodesPerFrame_ = kDefaultDecodesPerFrame;
     int frameDecodes_ = 0;
-    uint64_t decodes_ = 0, cacheHits_ = 0;
+    uint64_t decodes_ = 0, cacheHits_ = 0, unpacks_ = 0;
     double recentShare_ = kDefaultRecentShare;
     size_t recentBytes_ = 0;
+    struct Packed {
+        std::vector<uint8_t> bytes;
+        int width = 0, height = 0;
+        Texture::Source source = Texture::Source::File;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::string, Packed> packed_;
+    double packedShare_ = kDefaultPackedShare;
+    size_t packedBytes_ = 0;
     static uint64_t useClock_;
     static bool unheld_;  // a picture lost its last holder
 

@@ -10,6 +10,7 @@
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/render/decode_limits.h"
+#include "engine/render/picture_pack.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
@@ -287,12 +288,14 @@ bool TextureCache::isRecent(const std::string& key) const {
     return found != textures_.end() && found->second->recent_;
 }
 
-void TextureCache::makeRoom(size_t bytes) {
+SDL_Surface* TextureCache::makeRoom(size_t bytes, int width, int height) {
     const size_t limit = recentLimit();
-    trimRecent(limit > bytes ? limit - bytes : 0);
+    SDL_Surface* taken = nullptr;
+    trimRecent(limit > bytes ? limit - bytes : 0, true, width > 0 ? &taken : nullptr, width, height);
+    return taken;
 }
 
-size_t TextureCache::trimRecent(size_t limit) {
+size_t TextureCache::trimRecent(size_t limit, bool packing, SDL_Surface** taken, int width, int height) {
     if (decodedBytes_ <= limit || recentBytes_ == 0) return 0;
     std::vector<std::pair<uint64_t, std::string>> recent;
     for (const auto& [key, texture] : textures_)
@@ -302,10 +305,98 @@ size_t TextureCache::trimRecent(size_t limit) {
     for (const auto& entry : recent) {
         if (decodedBytes_ <= limit) break;
         auto it = textures_.find(entry.second);
-        freed += it->second->bytes();
+        Texture& texture = *it->second;
+        if (packing) pack(texture);
+        // Pixels of the size wanted are handed on instead of being freed and
+        // allocated again (fresh memory costs the system a page fault a page).
+        if (taken && !*taken && texture.surface_ && texture.width_ == width && texture.height_ == height) {
+            *taken = texture.surface_;
+            texture.surface_ = nullptr;
+        }
+        freed += texture.bytes();
         freeTexture(it);
     }
     return freed;
+}
+
+// --- packed copies --------------------------------------------------------------
+
+void TextureCache::setPackedShare(double share) {
+    packedShare_ = share > 0 ? std::min(share, 1.0) : 0.0;
+    trimPacked(packedLimit());
+}
+
+void TextureCache::pack(const Texture& texture) {
+    if (texture.source_ == Texture::Source::Pixels || !texture.surface_) return;
+    auto known = packed_.find(texture.key_);
+    if (known != packed_.end()) {
+        known->second.lastUse = texture.lastUse_;
+        return;
+    }
+    if (packedLimit() == 0) return;
+    const SDL_Surface* surface = texture.surface_;
+    Packed packed;
+    packed.bytes = packPixels(static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h,
+                              size_t(surface->pitch));
+    // A picture that does not pack smaller than its pixels (noise) is left
+    // to its file.
+    if (packed.bytes.empty() || packed.bytes.size() >= texture.bytes() || packed.bytes.size() > packedLimit()) return;
+    packed.width = surface->w;
+    packed.height = surface->h;
+    packed.source = texture.source_;
+    packed.lastUse = texture.lastUse_;
+    trimPacked(packedLimit() - packed.bytes.size());
+    packedBytes_ += packed.bytes.size();
+    packed_[texture.key_] = std::move(packed);
+}
+
+size_t TextureCache::trimPacked(size_t limit) {
+    if (packedBytes_ <= limit) return 0;
+    std::vector<std::pair<uint64_t, std::string>> order;
+    for (const auto& [key, packed] : packed_) order.emplace_back(packed.lastUse, key);
+    std::sort(order.begin(), order.end());
+    size_t freed = 0;
+    for (const auto& entry : order) {
+        if (packedBytes_ <= limit) break;
+        auto it = packed_.find(entry.second);
+        freed += it->second.bytes.size();
+        packedBytes_ -= it->second.bytes.size();
+        packed_.erase(it);
+    }
+    return freed;
+}
+
+const Texture* TextureCache::unpack(const std::string& key) {
+    auto found = packed_.find(key);
+    if (found == packed_.end()) return nullptr;
+    // Out of the packed copies while it is read back, so making room for
+    // the picture cannot take it away.
+    Packed packed = std::move(found->second);
+    packedBytes_ -= packed.bytes.size();
+    packed_.erase(found);
+    const size_t bytes = rgbaBytes(packed.width, packed.height);
+    if (!roomInBudget(bytes)) return nullptr;
+    SDL_Surface* surface = makeRoom(bytes, packed.width, packed.height);
+    if (!surface) surface = SDL_CreateRGBSurfaceWithFormat(0, packed.width, packed.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    if (!unpackPixels(packed.bytes, static_cast<uint8_t*>(surface->pixels), packed.width, packed.height,
+                      size_t(surface->pitch))) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    ++frameDecodes_;
+    ++cacheHits_;
+    ++unpacks_;
+    const Texture* texture = adopt(key, surface, packed.source);
+    // The copy stays, the most recently used, so the picture can go again
+    // without being packed anew.
+    if (packed.bytes.size() <= packedLimit()) {
+        trimPacked(packedLimit() - packed.bytes.size());
+        packed.lastUse = texture->lastUse_;
+        packedBytes_ += packed.bytes.size();
+        packed_[key] = std::move(packed);
+    }
+    return texture;
 }
 
 size_t TextureCache::releaseIfUnheld() {
@@ -318,14 +409,24 @@ void TextureCache::setSurface(Texture& texture, SDL_Surface* surface) {
     texture.surface_ = surface;
 }
 
+bool TextureCache::roomInBudget(size_t bytes) {
+    const auto fits = [&] { return decodedBytes_ + packedBytes_ + bytes <= budget_; };
+    if (fits()) return true;
+    // The recent pictures go first, then the packed copies, least recently
+    // used first, none of them packed again.
+    const size_t others = packedBytes_ + bytes;
+    trimRecent(budget_ > others ? budget_ - others : 0, false);
+    if (fits()) return true;
+    const size_t decoded = decodedBytes_ + bytes;
+    trimPacked(budget_ > decoded ? budget_ - decoded : 0);
+    return fits();
+}
+
 bool TextureCache::withinBudget(const std::string& key, size_t bytes) {
-    if (decodedBytes_ + bytes <= budget_) return true;
-    // The recent pictures go first, least recently used first, then
-    // whatever nothing holds.
-    trimRecent(budget_ > bytes ? budget_ - bytes : 0);
-    if (decodedBytes_ + bytes <= budget_) return true;
+    if (roomInBudget(bytes)) return true;
+    // Then whatever nothing holds.
     release(true, false);
-    if (decodedBytes_ + bytes <= budget_) return true;
+    if (roomInBudget(bytes)) return true;
     if (refusedLogged_.insert(key).second)
         eventLog().eventf("log pictures over budget (%zu MiB): %s refused", budget_ >> 20, key.c_str());
     return false;
@@ -412,6 +513,7 @@ const Texture* TextureCache::get(const std::string& file) {
     // A prepared picture the worker has (or is decoding) is taken from it.
     if (prepared_.count(file))
         if (const Texture* prepared = finishJob(file)) return prepared;
+    if (const Texture* unpacked = unpack(file)) return unpacked;
 
     std::vector<unsigned char> bytes;
     const Texture* texture = nullptr;
@@ -433,6 +535,7 @@ const Texture* TextureCache::fromMemory(const std::string& key, const std::vecto
         return found->second.get();
     }
     if (failed_.count(key)) return nullptr;
+    if (const Texture* unpacked = unpack(key)) return unpacked;
     const Texture* texture = decode(key, bytes, Texture::Source::Memory);
     if (!texture && !refusedLogged_.count(key)) failed_[key] = true;
     return texture;
@@ -467,8 +570,10 @@ void TextureCache::clear() {
     decodedBytes_ = 0;
     peakDecodedBytes_ = 0;
     frameDecodes_ = 0;
-    decodes_ = cacheHits_ = 0;
+    decodes_ = cacheHits_ = unpacks_ = 0;
     recentBytes_ = 0;
+    packed_.clear();
+    packedBytes_ = 0;
     std::lock_guard<std::mutex> lock(mutex_);
     workerDecodes_ = 0;
 }
@@ -481,7 +586,7 @@ size_t TextureCache::releaseForLowMemory() {
     // The next screen decodes what it asks for when it is built, and a
     // pinned picture comes back (and stays) the next time it is shown.
     prepare({});
-    const size_t freed = release(false, false);
+    const size_t freed = release(false, false) + trimPacked(0);
     eventLog().eventf("log low memory: %zu KiB of pictures released", freed / 1024);
     return freed;
 }
@@ -567,19 +672,31 @@ void TextureCache::pump() {
         const std::string file = queue_.front();
         queue_.pop_front();
         if (textures_.count(file) || failed_.count(file)) continue;
+        // Preparing never refuses anything: beyond the budget (the recent
+        // and packed pictures make room) it just stops.
+        const auto beyondBudget = [&](size_t bytes) { return decodedBytes_ - recentBytes_ + bytes > budget_; };
+        auto packed = packed_.find(file);
+        if (packed != packed_.end()) {
+            if (beyondBudget(rgbaBytes(packed->second.width, packed->second.height))) {
+                queue_.clear();
+                break;
+            }
+            ++decoded;
+            unpack(file);
+            continue;
+        }
         std::vector<unsigned char> bytes;
         if (!FileSystem::instance().readAsset(file, bytes)) continue;  // the scene's own request reports it
         const size_t declared = declaredBytes(bytes);
         if (declared == 0) continue;
-        // Preparing never refuses anything: beyond the budget (the recent
-        // pictures make room) it just stops.
-        if (decodedBytes_ - recentBytes_ + declared > budget_) {
+        if (beyondBudget(declared)) {
             queue_.clear();
             break;
         }
         ++decoded;
         ++frameDecodes_;
         ++decodes_;
+        roomInBudget(declared);
         makeRoom(declared);
         DecodeResult result = decodeRgba(bytes);
         if (result.rgba) adopt(file, result.rgba, Texture::Source::File);
@@ -599,6 +716,7 @@ void TextureCache::takeFinished() {
             SDL_FreeSurface(surface);
             continue;
         }
+        roomInBudget(bytes);
         adopt(file, surface, Texture::Source::File);
     }
 }

@@ -2,9 +2,12 @@
 // pinned set, budget, preparation of the next scene a bounded number a
 // frame, the recent pictures kept for a revisit) and drawing only when
 // something changed, on the virtual clock.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -30,7 +33,8 @@ using namespace testsupport;
 
 // A temporary assets directory with pictures "p0.png" … "p9.png" (16×16)
 // and an empty texture cache that decodes on the calling thread and keeps
-// no recent pictures (what nothing holds goes at the end of the frame).
+// no recent pictures or packed copies (what nothing holds goes at the end
+// of the frame).
 class TextureLifeTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -43,6 +47,7 @@ protected:
         for (int i = 0; i < 10; ++i) ASSERT_TRUE(WriteFile(dir_ + name(i), makePng(16, 16)));
         TextureCache::instance().clear();
         TextureCache::instance().setRecentShare(0);
+        TextureCache::instance().setPackedShare(0);
         frames(1);  // the fixture's scene settles
         TextureCache::instance().takeFrameDecodes();
     }
@@ -52,6 +57,7 @@ protected:
         cache.setBudget(TextureCache::kDefaultBudgetBytes);
         cache.setDecodesPerFrame(TextureCache::kDefaultDecodesPerFrame);
         cache.setRecentShare(TextureCache::kDefaultRecentShare);
+        cache.setPackedShare(TextureCache::kDefaultPackedShare);
         cache.clear();
         FileSystem::instance().setAssetsDirectory(previousAssets_);
         std::filesystem::remove_all(dir_);
@@ -386,6 +392,140 @@ TEST_F(RecentPicturesTest, TheBudgetAndALowMemoryWarningTakeTheRecentPicturesFir
     EXPECT_TRUE(cache.contains(name(5)));
 }
 
+// --- packed copies: what leaves the recent share comes back without its file --------
+
+// Pictures "n0.png" … "n3.png" (16×16) of gradients with noise in them,
+// every pixel its own colour.
+class PackedPicturesTest : public RecentPicturesTest {
+protected:
+    void SetUp() override {
+        RecentPicturesTest::SetUp();
+        for (int i = 0; i < 4; ++i) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_NE(surface, nullptr);
+            auto* pixels = static_cast<uint8_t*>(surface->pixels);
+            for (int p = 0; p < 16 * 16; ++p) {
+                const int x = p % 16, y = p / 16, bits = (p * 37 + i * 11) ^ (p >> 3);
+                uint8_t* at = pixels + y * surface->pitch + x * 4;
+                at[0] = uint8_t(x * 2 + (bits & 1));
+                at[1] = uint8_t(y * 3 + (bits >> 1 & 1));
+                at[2] = uint8_t(100 + i * 10 + (bits >> 2 & 1));
+                at[3] = uint8_t(x == y ? 128 : 255);
+            }
+            ASSERT_EQ(IMG_SavePNG(surface, (dir_ + noise(i)).c_str()), 0);
+            SDL_FreeSurface(surface);
+        }
+    }
+    static std::string noise(int i) { return "n" + std::to_string(i) + ".png"; }
+    // Shows each picture for a frame and lets it go, in this order.
+    void showAndLetGo(const std::vector<std::string>& pictures) {
+        for (const std::string& file : pictures) {
+            Sprite* shown = Sprite::create(file);
+            layer->addChild(shown);
+            frames(1);
+            shown->removeFromParent();
+            frames(1);
+        }
+    }
+    // Whether the cache shows a picture with the pixels its file decodes to.
+    ::testing::AssertionResult samePixelsAsTheFile(const std::string& file) {
+        TextureCache& cache = TextureCache::instance();
+        SDL_Surface* shown = cache.pixels(cache.get(file));
+        SDL_Surface* decoded = IMG_Load((dir_ + file).c_str());
+        bool same = shown && decoded && decoded->format->format == SDL_PIXELFORMAT_RGBA32 && shown->w == decoded->w &&
+                    shown->h == decoded->h;
+        for (int y = 0; same && y < shown->h; ++y)
+            same = std::memcmp(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch,
+                               static_cast<uint8_t*>(decoded->pixels) + y * decoded->pitch, size_t(shown->w) * 4) == 0;
+        if (decoded) SDL_FreeSurface(decoded);
+        if (same) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << file << " differs from its file";
+    }
+};
+
+TEST_F(PackedPicturesTest, AScreenWhosePicturesLeftTheShareIsUnpackedExactlyInsteadOfDecoded) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(2, 16);
+    cache.setPackedShare(0.5);
+    cutTo(sceneShowing({}));
+    Scene* first = Scene::create();
+    for (int i : {0, 1}) first->addChild(Sprite::create(noise(i)));
+    cutTo(first);
+    cutTo(sceneShowing({0, 1}));  // the noise goes: the white pictures fill the share
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(cache.contains(noise(i)));
+        EXPECT_TRUE(cache.isPacked(noise(i))) << noise(i);
+    }
+    EXPECT_GT(cache.packedBytes(), 0u);
+    EXPECT_LT(cache.packedBytes(), 2 * kPicture) << "each smaller than its pixels";
+
+    const uint64_t decodes = cache.decodes(), hits = cache.cacheHits();
+    cache.takeFrameDecodes();
+    Scene* again = Scene::create();
+    for (int i : {0, 1}) again->addChild(Sprite::create(noise(i)));
+    EXPECT_EQ(cache.takeFrameDecodes(), 2) << "unpacked on the calling thread";
+    cutTo(again);
+    EXPECT_EQ(cache.decodes(), decodes) << "no file was decoded";
+    EXPECT_EQ(cache.cacheHits(), hits + 2);
+    EXPECT_EQ(cache.unpacks(), 2u);
+    for (int i : {0, 1}) EXPECT_TRUE(samePixelsAsTheFile(noise(i)));
+    EXPECT_TRUE(cache.isPacked(noise(0))) << "the copy stays for the next time it goes";
+
+    // A preparation unpacks too, within its pictures a frame.
+    cutTo(sceneShowing({0, 1}));  // p0 and p1 come back unpacked as well
+    EXPECT_EQ(cache.unpacks(), 4u);
+    ASSERT_TRUE(cache.isPacked(noise(1)) && !cache.contains(noise(1)));
+    cache.prepare({noise(1)});
+    cache.pump();
+    EXPECT_TRUE(cache.contains(noise(1)));
+    EXPECT_EQ(cache.unpacks(), 5u);
+    EXPECT_EQ(cache.decodes(), decodes);
+}
+
+TEST_F(PackedPicturesTest, PackedCopiesKeepTheirShareLeastRecentlyUsedFirstAndTheBudgetAndLowMemoryTakeThem) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(1, 16);
+    cache.setPackedShare(1);
+    showAndLetGo({noise(0), noise(1), noise(2), noise(3), name(0)});
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(cache.isPacked(noise(i))) << noise(i);
+    const size_t each = cache.packedBytes() / 4;  // the noise pictures pack alike
+    ASSERT_GT(each, 0u);
+
+    // A share for two and a half: the two used longest ago go.
+    cache.setPackedShare(double(each * 5 / 2) / double(cache.budget()));
+    EXPECT_FALSE(cache.isPacked(noise(0)));
+    EXPECT_FALSE(cache.isPacked(noise(1)));
+    EXPECT_TRUE(cache.isPacked(noise(2)) && cache.isPacked(noise(3)));
+    const uint64_t decodes = cache.decodes();
+    showAndLetGo({noise(0), noise(2)});
+    EXPECT_EQ(cache.decodes(), decodes + 1) << "n0 from its file, n2 unpacked";
+    EXPECT_TRUE(cache.isPacked(noise(0)) && cache.isPacked(noise(2)));
+    EXPECT_FALSE(cache.isPacked(noise(3))) << "the copy used longest ago made room";
+
+    // The budget counts the packed copies and takes them before it refuses.
+    cache.setRecentShare(0);
+    const size_t packedBefore = cache.packedBytes();
+    ASSERT_GT(packedBefore, 0u);
+    cache.setBudget(cache.decodedBytes() + packedBefore + kPicture / 2);
+    Sprite* shown = Sprite::create(name(5));
+    layer->addChild(shown);
+    EXPECT_NE(shown->texture(), nullptr);
+    EXPECT_FALSE(logHas("over budget"));
+    EXPECT_LT(cache.packedBytes(), packedBefore);
+    EXPECT_LE(cache.decodedBytes() + cache.packedBytes(), cache.budget());
+
+    // And a low-memory warning gives them back with the rest.
+    cache.setBudget(16 * kPicture);
+    cache.setPackedShare(1);
+    showAndLetGo({noise(1)});
+    ASSERT_GT(cache.packedBytes(), 0u);
+    const size_t packed = cache.packedBytes();
+    eventLog().clearCaptured();
+    EXPECT_EQ(cache.releaseForLowMemory(), packed);
+    EXPECT_EQ(cache.packedBytes(), 0u);
+    EXPECT_TRUE(logHas("low memory: " + std::to_string(packed / 1024) + " KiB of pictures released"));
+}
+
 // --- drawing only when something changed ----------------------------------------
 
 // Frames of the next `count` that would be drawn.
@@ -587,9 +727,9 @@ TEST_F(StatsLineTest, NamesTheSlowestFrameItsSceneAndTheFramesOverBudget) {
     stats.record(20.5, scene);    // the fixture's scene, named after its layer
     stats.record(16.7, nullptr);  // exactly the budget is within it
     stats.record(17.0, nullptr);
-    EXPECT_EQ(driver::StatsLine(stats, 80.25, {size_t(19) << 20, 1234, 567}),
+    EXPECT_EQ(driver::StatsLine(stats, 80.25, {size_t(19) << 20, 1234, 567, 89}),
               "stats frames 4 slowest-ms 20.50 slowest-scene Layer over-budget 2 peak-rss-mib 80.2 "
-              "peak-pictures-mib 19.0 decodes 1234 cache-hits 567");
+              "peak-pictures-mib 19.0 decodes 1234 cache-hits 567 unpacks 89");
 }
 
 }  // namespace
