@@ -86,11 +86,13 @@ public:
     // Pictures decoded on the calling thread by one pump() of a preparation.
     static constexpr int kDefaultDecodesPerFrame = 2;
     // Recent pictures stay while all decoded pictures together stay within
-    // this share of the budget (48 MiB of the default 128): room for the
+    // this share of the budget (40 MiB of the default 128): room for the
     // running screen, the prepared one and the pinned set (32 MiB at most
-    // in the playthrough) plus the screens visited just before, without
-    // taking a headless run's peak memory past 96 MiB.
-    static constexpr double kDefaultRecentShare = 0.375;
+    // in the playthrough) plus a screen or two visited just before. The
+    // packed copies take the other revisits; a larger share keeps a long
+    // headless run above 96 MiB at its peak (48 MiB: 99.9 MiB over a
+    // million monkey events, against 89.3 MiB with 40).
+    static constexpr double kDefaultRecentShare = 0.3125;
     // Packed copies stay within this share of the budget (16 MiB of the
     // default 128): every picture of the game packs into 13 MiB.
     static constexpr double kDefaultPackedShare = 0.125;
