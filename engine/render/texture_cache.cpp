@@ -370,12 +370,26 @@ const Texture* TextureCache::unpack(const std::string& key) {
     auto found = packed_.find(key);
     if (found == packed_.end()) return nullptr;
     // Out of the packed copies while it is read back, so making room for
-    // the picture cannot take it away.
+    // the picture cannot take it away; it goes back afterwards, the most
+    // recently used, so the picture can go again without being packed anew.
     Packed packed = std::move(found->second);
     packedBytes_ -= packed.bytes.size();
     packed_.erase(found);
+    const auto keepCopy = [&](uint64_t lastUse) {
+        if (packed.bytes.size() > packedLimit()) return;
+        trimPacked(packedLimit() - packed.bytes.size());
+        packed.lastUse = lastUse;
+        packedBytes_ += packed.bytes.size();
+        packed_[key] = std::move(packed);
+    };
     const size_t bytes = rgbaBytes(packed.width, packed.height);
-    if (!roomInBudget(bytes)) return nullptr;
+    if (!roomInBudget(bytes)) {
+        release(true, false);
+        if (!roomInBudget(bytes)) {
+            keepCopy(packed.lastUse);  // the request decodes the file and reports the refusal
+            return nullptr;
+        }
+    }
     SDL_Surface* surface = makeRoom(bytes, packed.width, packed.height);
     if (!surface) surface = SDL_CreateRGBSurfaceWithFormat(0, packed.width, packed.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
@@ -388,14 +402,7 @@ const Texture* TextureCache::unpack(const std::string& key) {
     ++cacheHits_;
     ++unpacks_;
     const Texture* texture = adopt(key, surface, packed.source);
-    // The copy stays, the most recently used, so the picture can go again
-    // without being packed anew.
-    if (packed.bytes.size() <= packedLimit()) {
-        trimPacked(packedLimit() - packed.bytes.size());
-        packed.lastUse = texture->lastUse_;
-        packedBytes_ += packed.bytes.size();
-        packed_[key] = std::move(packed);
-    }
+    keepCopy(texture->lastUse_);
     return texture;
 }
 
