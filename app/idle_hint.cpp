@@ -83,10 +83,9 @@ void IdleHint::Start(engine::Layer* layer, std::function<bool()> accepting, std:
     accepting_ = std::move(accepting);
     next_ = std::move(next);
     Restart();
+    // Counting the wait changes nothing on the screen, so it draws no frame;
+    // the hand's own actions and its showing and hiding do.
     layer_->schedule([this] { Step(); }, kStepKey, 0);
-    // The hand's own actions and its showing and hiding mark the picture;
-    // a frame that only counts the wait changes nothing.
-    layer_->context().scheduler().setQuiet(layer_, kStepKey);
 }
 
 void IdleHint::Touched(engine::TouchPhase phase) {

@@ -97,14 +97,16 @@ double peakRssMiB() {
 
 }  // namespace
 
-std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t peakPictureBytes) {
+std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, const PictureStats& pictures) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "stats frames %llu slowest-ms %.2f slowest-scene %s over-budget %llu peak-rss-mib %.1f "
-                  "peak-pictures-mib %.1f",
+                  "peak-pictures-mib %.1f decodes %llu cache-hits %llu unpacks %llu",
                   static_cast<unsigned long long>(stats.frames()), stats.slowestMs(), stats.slowestScene().c_str(),
                   static_cast<unsigned long long>(stats.overBudget()), peakRssMiB,
-                  double(peakPictureBytes) / (1024.0 * 1024.0));
+                  double(pictures.peakBytes) / (1024.0 * 1024.0), static_cast<unsigned long long>(pictures.decodes),
+                  static_cast<unsigned long long>(pictures.cacheHits),
+                  static_cast<unsigned long long>(pictures.unpacks));
     return line;
 }
 
@@ -209,8 +211,9 @@ int runGame(const Options& options, std::unique_ptr<CommandSource> script, const
     }
 
     if (options.stats) {
+        const engine::TextureCache& cache = engine::TextureCache::instance();
         const std::string line =
-            StatsLine(director().stats(), peakRssMiB(), engine::TextureCache::instance().peakDecodedBytes());
+            StatsLine(director().stats(), peakRssMiB(), {cache.peakDecodedBytes(), cache.decodes(), cache.cacheHits(), cache.unpacks()});
         std::fprintf(stderr, "%s\n", line.c_str());
     }
 

@@ -3,6 +3,8 @@
 // desktop host), launches the game and runs the frame loop.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,9 +51,19 @@ int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost);
 int runGame(const Options& options, std::unique_ptr<CommandSource> script, const HostMaker& makeHost,
             MonkeyReport* monkeyReport = nullptr);
 
+// What the --stats line tells of the pictures: the most decoded at once,
+// how many were decoded from their files, how many were found among the
+// recent or packed ones instead, and how many of those were unpacked.
+struct PictureStats {
+    size_t peakBytes = 0;
+    uint64_t decodes = 0;
+    uint64_t cacheHits = 0;
+    uint64_t unpacks = 0;
+};
+
 // The --stats line: "stats frames N slowest-ms X slowest-scene S over-budget K
-// peak-rss-mib R peak-pictures-mib P".
-std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, size_t peakPictureBytes);
+// peak-rss-mib R peak-pictures-mib P decodes D cache-hits H unpacks U".
+std::string StatsLine(const engine::FrameStats& stats, double peakRssMiB, const PictureStats& pictures);
 
 // Reads a script file whole; false if it cannot be read (not a regular
 // file, over the script size cap, a read error), with the reason in `why`.

@@ -125,7 +125,6 @@ void Director::end(int code) {
 }
 
 void Director::dispatchInput(const InputEvent& event) {
-    context_.markRedraw();
     if (overlay_) {
         // A copy: the handler may take the overlay down while it runs.
         const OverlayInput input = overlayInput_;
@@ -171,8 +170,10 @@ void Director::stepFrame() {
     for (const InputEvent& e : input) dispatchInput(e);
 
     if (!paused_) {
-        if (context_.actions().step(now) > 0) context_.markRedraw();
-        if (context_.scheduler().step(now) > 0) context_.markRedraw();
+        // What actions and timers change in the picture marks it (the
+        // nodes' setters); one that ran without changing anything does not.
+        context_.actions().step(now);
+        context_.scheduler().step(now);
         audio_.update(now);
         if (incoming_) {
             context_.markRedraw();

@@ -116,9 +116,11 @@ public:
     Node* overlay() const { return overlay_; }
 
     // --- drawing only when something changed --------------------------------
-    // Whether the picture may differ from the last one drawn: an action ran,
-    // a timer fired, particles live, a transition or a scene change, input,
-    // a resume (the node context's redraw mark). Answers and starts afresh.
+    // Whether the picture may differ from the last one drawn: a drawn
+    // property of a node of a running scene changed value (position, scale,
+    // rotation, opacity, colour, picture, visibility, order, a child added
+    // or removed), particles live, a transition or a scene change, a resume
+    // (the node context's redraw mark). Answers and starts afresh.
     bool takeNeedsRedraw() { return context_.takeRedraw(); }
 
     // --- preparing the next scene -------------------------------------------

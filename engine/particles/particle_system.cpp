@@ -98,8 +98,10 @@ ParticleSystem::~ParticleSystem() { holdTexture(nullptr); }
 void ParticleSystem::holdTexture(const Texture* texture) {
     TextureCache::hold(texture);
     TextureCache::drop(textureSerial_);  // by serial: the cache may have been cleared
+    const uint64_t serial = texture ? texture->serial() : 0;
+    if (serial != textureSerial_) markChanged();
     texture_ = texture;
-    textureSerial_ = texture ? texture->serial() : 0;
+    textureSerial_ = serial;
 }
 
 void ParticleSystem::setTotalParticles(int count) {
@@ -112,21 +114,22 @@ void ParticleSystem::setTexture(const std::string& file) { holdTexture(TextureCa
 
 void ParticleSystem::stopSystem() { emitter_.stop(); }
 
-void ParticleSystem::resetSystem() { emitter_.reset(); }
+void ParticleSystem::resetSystem() {
+    if (emitter_.liveCount() > 0) markChanged();  // the live particles are cleared
+    emitter_.reset();
+}
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
     schedule([this] { tick(); }, "particles.tick", 0);
-    // The tick reports a change of the picture itself, only while particles live.
-    context().scheduler().setQuiet(this, "particles.tick");
 }
 
 void ParticleSystem::tick() {
-    // A change of the picture while particles live, and once more when the
-    // last one goes.
-    const bool showing = emitter_.active() || emitter_.liveCount() > 0;
+    // A change of the picture while particles live: they move, and the
+    // last one going is a change too.
+    const bool lived = emitter_.liveCount() > 0;
     emitter_.update(static_cast<float>(context().frameSeconds()), getPosition(), random32);
-    if (showing) context().markRedraw();
+    if (lived || emitter_.liveCount() > 0) markChanged();
     // Last statement: removal may release this node.
     if (autoRemove_ && !emitter_.active() && emitter_.liveCount() == 0 && getParent()) removeFromParent();
 }

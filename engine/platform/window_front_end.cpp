@@ -133,8 +133,8 @@ public:
         pollEvents();
         director().stepFrame();
         bool presented = false;
-        // The picture is drawn and presented only when something changed
-        // (an action, a timer, particles, a transition, input) or the window
+        // The picture is drawn and presented only when something visible
+        // changed value (a node, particles, a transition) or the window
         // system lost it (exposed or resized); while paused it stands still.
         const bool changed = director().takeNeedsRedraw() && !director().isPaused();
         if (renderer_) {

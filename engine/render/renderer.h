@@ -69,11 +69,11 @@ class SdlRenderer : public Renderer {
 public:
     // What the renderer does with its copies of pictures: a window or the
     // page keeps them across frames and lets the texture cache free the
-    // decoded pixels (KeepCopies); an off-screen canvas drops them after
-    // every frame, so it never holds a second copy of every picture
-    // (DropAfterFrame).
-    enum class Copies { KeepCopies, DropAfterFrame };
-    explicit SdlRenderer(SDL_Renderer* renderer, bool owns = false, Copies copies = Copies::DropAfterFrame);
+    // decoded pixels (KeepCopies); an off-screen canvas drops each copy once
+    // the picture is drawn, so it never holds a second copy of the pictures
+    // of a frame (DropAfterUse).
+    enum class Copies { KeepCopies, DropAfterUse };
+    explicit SdlRenderer(SDL_Renderer* renderer, bool owns = false, Copies copies = Copies::DropAfterUse);
     ~SdlRenderer() override;
     void clear(Color4B colour) override;
     void drawQuad(const Texture* texture, const Vec2 corners[4], const float uv[4], Color4B colour,

@@ -145,6 +145,13 @@ void SdlRenderer::submitBatch() {
         SDL_SetTextureBlendMode(sdlTexture, sdlBlend(batchBlend_));
         SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size()));
+        // A canvas lets go of its copy of a picture as soon as the picture is
+        // drawn (SDL draws what it queued first), so a frame never holds a
+        // second copy of all its pictures at once.
+        if (batchTexture_ && copyMode_ == Copies::DropAfterUse) {
+            SDL_DestroyTexture(sdlTexture);
+            textures_.erase(batchTexture_->serial());
+        }
     }
     vertices_.clear();
     indices_.clear();

@@ -4,9 +4,19 @@
 // (an image node, a particle system, a running frame animation), while it is
 // part of the preparation of the next scene, or while it is pinned. At the
 // end of a frame in which a picture lost its last holder, and at every scene
-// change, the cache drops whatever none of these holds any more, so memory
-// follows the screen that is shown instead of growing with every screen ever
-// visited.
+// change, whatever none of these holds any more goes to the recent pictures:
+// they stay decoded (and, in a window, uploaded) in least-recently-used
+// order while all decoded pictures together stay within a share of the
+// budget (kDefaultRecentShare), so a screen visited again finds them and
+// decodes nothing; beyond that share the least recently used go first.
+// A recent picture that goes for lack of room leaves a packed copy behind
+// (engine/render/picture_pack.h: a lossless copy of its pixels, a twentieth
+// of their size for the game's art on average, read back several times
+// faster than its file decodes), kept in least-recently-used order within
+// a smaller share of the budget (kDefaultPackedShare); a revisit unpacks
+// it instead of decoding the file.
+// The low-memory warning and a picture that would go beyond the budget
+// empty the recent and packed pictures before anything else is given up.
 // Pictures made from pixels have no file to come back from: they stay until
 // clear().
 //
@@ -60,6 +70,8 @@ private:
     uint64_t serial_ = 0;
     Source source_ = Source::File;
     int holders_ = 0;
+    uint64_t lastUse_ = 0;  // when it was last asked for or let go (the cache's use count)
+    bool recent_ = false;   // kept only as a recent picture
 };
 
 // Where the files of a preparation come from when they are not on the device
@@ -87,6 +99,17 @@ public:
     static constexpr size_t kDefaultBudgetBytes = size_t(128) << 20;
     // Pictures decoded on the calling thread by one pump() of a preparation.
     static constexpr int kDefaultDecodesPerFrame = 2;
+    // Recent pictures stay while all decoded pictures together stay within
+    // this share of the budget (40 MiB of the default 128): room for the
+    // running screen, the prepared one and the pinned set (32 MiB at most
+    // in the playthrough) plus a screen or two visited just before. The
+    // packed copies take the other revisits; a larger share keeps a long
+    // headless run above 96 MiB at its peak (48 MiB: 99.9 MiB over a
+    // million monkey events, against 89.3 MiB with 40).
+    static constexpr double kDefaultRecentShare = 0.3125;
+    // Packed copies stay within this share of the budget (16 MiB of the
+    // default 128): every picture of the game packs into 13 MiB.
+    static constexpr double kDefaultPackedShare = 0.125;
 
     // The texture of an asset file, or null (reported once) when it is
     // missing or cannot be decoded.
@@ -97,7 +120,7 @@ public:
     // A texture made from RGBA pixels (row 0 at the top; each pixel's bytes
     // in memory order R, G, B, A, as SDL_PIXELFORMAT_RGBA32). Kept until clear().
     const Texture* fromPixels(const std::string& key, int width, int height, const uint32_t* rgba);
-    // Drops everything, preparation and pinned set included.
+    // Drops everything, preparation, pinned set and counters included.
     void clear();
     size_t size() const { return textures_.size(); }
     bool contains(const std::string& key) const { return textures_.count(key) != 0; }
@@ -112,23 +135,42 @@ public:
     // Pictures kept whether or not anything shows them (file names).
     void setPinned(const std::vector<std::string>& files);
     bool isPinned(const std::string& file) const { return pinned_.count(file) != 0; }
-    // Drops every decoded picture (and every renderer's copy of it) that no
-    // node, particle system, pending preparation or pinned set holds.
-    // Returns the bytes of decoded pixels freed. Called at every scene change.
+    // Every decoded picture that no node, particle system, pending
+    // preparation or pinned set holds becomes a recent picture; recent ones
+    // beyond the recent share go (with every renderer's copy), least
+    // recently used first. Returns the bytes of decoded pixels freed.
+    // Called at every scene change.
     size_t releaseUnused();
-    // What a warning that the system is low on memory releases: the
-    // preparation of the next scene is given up and every picture nothing
-    // shows goes, pinned ones included (they come back when next shown).
+    // What a warning that the system is low on memory releases: the recent
+    // pictures, the preparation of the next scene, and every picture nothing
+    // shows, pinned ones included (they come back when next shown).
     // Logs "low memory: N KiB of pictures released"; returns the bytes freed.
     size_t releaseForLowMemory();
     // releaseUnused() if a picture lost its last holder since the last call
     // (the director calls it at the end of every frame); the bytes freed.
     size_t releaseIfUnheld();
-    // Cap on the decoded pixels of all pictures together. A picture that
-    // would go beyond it, even after unused ones were released, is refused
-    // (one log line per picture) and shows as missing.
+    // Cap on the memory of all pictures together (decoded pixels and packed
+    // copies). A picture that would go beyond it, even after the recent,
+    // packed and unused ones were released, is refused (one log line per
+    // picture) and shows as missing.
     void setBudget(size_t bytes) { budget_ = bytes; }
     size_t budget() const { return budget_; }
+    // The share of the budget that all decoded pictures may fill while
+    // recent ones are kept (0: none is kept, a picture nothing holds goes
+    // at the end of the frame that let it go).
+    void setRecentShare(double share);
+    double recentShare() const { return recentShare_; }
+    size_t recentLimit() const { return size_t(double(budget_) * recentShare_); }
+    // Whether a picture is kept only as a recent one, and their bytes.
+    bool isRecent(const std::string& key) const;
+    size_t recentBytes() const { return recentBytes_; }
+    // The share of the budget that packed copies may fill (0: none is made).
+    void setPackedShare(double share);
+    double packedShare() const { return packedShare_; }
+    size_t packedLimit() const { return size_t(double(budget_) * packedShare_); }
+    // Whether a packed copy of a picture is kept, and the bytes of all.
+    bool isPacked(const std::string& key) const { return packed_.count(key) != 0; }
+    size_t packedBytes() const { return packedBytes_; }
     // Decoded pixels held now, and the most ever held at once.
     size_t decodedBytes() const { return decodedBytes_; }
     size_t peakDecodedBytes() const { return peakDecodedBytes_; }
@@ -169,6 +211,13 @@ public:
     // --- frame statistics ---------------------------------------------------
     // Pictures decoded on the calling thread since the last call.
     int takeFrameDecodes();
+    // Since the last clear(): pictures decoded from their files on any
+    // thread (preparation, requests, pixels read back after an upload);
+    // pictures a request or a preparation found among the recent or packed
+    // ones instead; and of those, the ones unpacked.
+    uint64_t decodes() const;
+    uint64_t cacheHits() const { return cacheHits_; }
+    uint64_t unpacks() const { return unpacks_; }
 
 private:
     TextureCache() = default;
@@ -176,7 +225,34 @@ private:
     const Texture* decode(const std::string& key, const std::vector<unsigned char>& bytes, Texture::Source source);
     const Texture* adopt(const std::string& key, SDL_Surface* rgba, Texture::Source source);
     bool withinBudget(const std::string& key, size_t bytes);
-    size_t release(bool keepPinned);
+    size_t release(bool keepPinned, bool keepRecent);
+    // A texture asked for: it counts as used now and, if it was a recent
+    // one, it is taken from there (a cache hit).
+    void touch(Texture& texture);
+    void leaveRecent(Texture& texture);
+    // Frees recent pictures, then packed copies (none packed again), until
+    // `bytes` more fit within the budget; whether they do.
+    bool roomInBudget(size_t bytes);
+    // Frees recent pictures until a new picture of `bytes` fits within the
+    // recent share beside all the others. Given a size, returns the pixels
+    // of a freed picture of that size for the new one to reuse, if any.
+    SDL_Surface* makeRoom(size_t bytes, int width = 0, int height = 0);
+    // Frees recent pictures, least recently used first, until all decoded
+    // pictures fit within `limit` (or none is left); each leaves a packed
+    // copy when `pack` says so. The bytes of decoded pixels freed.
+    // `taken` receives the pixels of the first freed picture of width ×
+    // height, which are then not freed.
+    size_t trimRecent(size_t limit, bool pack = true, SDL_Surface** taken = nullptr, int width = 0,
+                      int height = 0);
+    // Keeps a packed copy of a picture's pixels (when it has them), making
+    // room among the packed copies, least recently used first.
+    void pack(const Texture& texture);
+    // The picture from its packed copy (null without one, or over the
+    // budget); counts a cache hit.
+    const Texture* unpack(const std::string& key);
+    // Frees packed copies, least recently used first, until they fit within
+    // `limit`; the bytes freed.
+    size_t trimPacked(size_t limit);
     void freeTexture(std::map<std::string, std::unique_ptr<Texture>>::iterator it);
     void setSurface(Texture& texture, SDL_Surface* surface);
     const Texture* finishJob(const std::string& file);
@@ -196,6 +272,19 @@ private:
     int decodesPerFrame_ = kDefaultDecodesPerFrame;
     int frameDecodes_ = 0;
     PreparationSource* source_ = nullptr;
+    uint64_t decodes_ = 0, cacheHits_ = 0, unpacks_ = 0;
+    double recentShare_ = kDefaultRecentShare;
+    size_t recentBytes_ = 0;
+    struct Packed {
+        std::vector<uint8_t> bytes;
+        int width = 0, height = 0;
+        Texture::Source source = Texture::Source::File;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::string, Packed> packed_;
+    double packedShare_ = kDefaultPackedShare;
+    size_t packedBytes_ = 0;
+    static uint64_t useClock_;
     static bool unheld_;  // a picture lost its last holder
 
     // The worker: files to decode in, decoded surfaces out, under one lock.
@@ -206,6 +295,7 @@ private:
     std::deque<std::pair<std::string, std::string>> work_;  // (path, file)
     std::string busy_;  // the file being decoded now
     std::map<std::string, SDL_Surface*> finished_;  // null: could not decode
+    uint64_t workerDecodes_ = 0;
     bool quit_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/render/decode_limits.h"
+#include "engine/render/picture_pack.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
@@ -250,11 +251,159 @@ void TextureCache::hold(const Texture* texture) {
 }
 
 bool TextureCache::unheld_ = false;
+uint64_t TextureCache::useClock_ = 0;
 
 void TextureCache::drop(uint64_t serial) {
     auto found = liveTextures().find(serial);
     if (found == liveTextures().end() || found->second->holders_ == 0) return;
-    if (--found->second->holders_ == 0) unheld_ = true;
+    if (--found->second->holders_ == 0) {
+        // Let go now: the most recently used of the pictures nothing holds.
+        found->second->lastUse_ = ++useClock_;
+        unheld_ = true;
+    }
+}
+
+void TextureCache::touch(Texture& texture) {
+    texture.lastUse_ = ++useClock_;
+    if (!texture.recent_) return;
+    ++cacheHits_;
+    leaveRecent(texture);
+    // Back among the recent ones at the end of the frame if nothing holds it.
+    unheld_ = true;
+}
+
+void TextureCache::leaveRecent(Texture& texture) {
+    if (!texture.recent_) return;
+    texture.recent_ = false;
+    recentBytes_ -= std::min(recentBytes_, texture.bytes());
+}
+
+void TextureCache::setRecentShare(double share) {
+    recentShare_ = share > 0 ? std::min(share, 1.0) : 0.0;
+    trimRecent(recentLimit());
+}
+
+bool TextureCache::isRecent(const std::string& key) const {
+    auto found = textures_.find(key);
+    return found != textures_.end() && found->second->recent_;
+}
+
+SDL_Surface* TextureCache::makeRoom(size_t bytes, int width, int height) {
+    const size_t limit = recentLimit();
+    SDL_Surface* taken = nullptr;
+    trimRecent(limit > bytes ? limit - bytes : 0, true, width > 0 ? &taken : nullptr, width, height);
+    return taken;
+}
+
+size_t TextureCache::trimRecent(size_t limit, bool packing, SDL_Surface** taken, int width, int height) {
+    if (decodedBytes_ <= limit || recentBytes_ == 0) return 0;
+    std::vector<std::pair<uint64_t, std::string>> recent;
+    for (const auto& [key, texture] : textures_)
+        if (texture->recent_) recent.emplace_back(texture->lastUse_, key);
+    std::sort(recent.begin(), recent.end());
+    size_t freed = 0;
+    for (const auto& entry : recent) {
+        if (decodedBytes_ <= limit) break;
+        auto it = textures_.find(entry.second);
+        Texture& texture = *it->second;
+        if (packing) pack(texture);
+        // Pixels of the size wanted are handed on instead of being freed and
+        // allocated again (fresh memory costs the system a page fault a page).
+        if (taken && !*taken && texture.surface_ && texture.width_ == width && texture.height_ == height) {
+            *taken = texture.surface_;
+            texture.surface_ = nullptr;
+        }
+        freed += texture.bytes();
+        freeTexture(it);
+    }
+    return freed;
+}
+
+// --- packed copies --------------------------------------------------------------
+
+void TextureCache::setPackedShare(double share) {
+    packedShare_ = share > 0 ? std::min(share, 1.0) : 0.0;
+    trimPacked(packedLimit());
+}
+
+void TextureCache::pack(const Texture& texture) {
+    if (texture.source_ == Texture::Source::Pixels || !texture.surface_) return;
+    auto known = packed_.find(texture.key_);
+    if (known != packed_.end()) {
+        known->second.lastUse = texture.lastUse_;
+        return;
+    }
+    if (packedLimit() == 0) return;
+    const SDL_Surface* surface = texture.surface_;
+    Packed packed;
+    packed.bytes = packPixels(static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h,
+                              size_t(surface->pitch));
+    // A picture that does not pack smaller than its pixels (noise) is left
+    // to its file.
+    if (packed.bytes.empty() || packed.bytes.size() >= texture.bytes() || packed.bytes.size() > packedLimit()) return;
+    packed.width = surface->w;
+    packed.height = surface->h;
+    packed.source = texture.source_;
+    packed.lastUse = texture.lastUse_;
+    trimPacked(packedLimit() - packed.bytes.size());
+    packedBytes_ += packed.bytes.size();
+    packed_[texture.key_] = std::move(packed);
+}
+
+size_t TextureCache::trimPacked(size_t limit) {
+    if (packedBytes_ <= limit) return 0;
+    std::vector<std::pair<uint64_t, std::string>> order;
+    for (const auto& [key, packed] : packed_) order.emplace_back(packed.lastUse, key);
+    std::sort(order.begin(), order.end());
+    size_t freed = 0;
+    for (const auto& entry : order) {
+        if (packedBytes_ <= limit) break;
+        auto it = packed_.find(entry.second);
+        freed += it->second.bytes.size();
+        packedBytes_ -= it->second.bytes.size();
+        packed_.erase(it);
+    }
+    return freed;
+}
+
+const Texture* TextureCache::unpack(const std::string& key) {
+    auto found = packed_.find(key);
+    if (found == packed_.end()) return nullptr;
+    // Out of the packed copies while it is read back, so making room for
+    // the picture cannot take it away; it goes back afterwards, the most
+    // recently used, so the picture can go again without being packed anew.
+    Packed packed = std::move(found->second);
+    packedBytes_ -= packed.bytes.size();
+    packed_.erase(found);
+    const auto keepCopy = [&](uint64_t lastUse) {
+        if (packed.bytes.size() > packedLimit()) return;
+        trimPacked(packedLimit() - packed.bytes.size());
+        packed.lastUse = lastUse;
+        packedBytes_ += packed.bytes.size();
+        packed_[key] = std::move(packed);
+    };
+    const size_t bytes = rgbaBytes(packed.width, packed.height);
+    if (!roomInBudget(bytes)) {
+        release(true, false);
+        if (!roomInBudget(bytes)) {
+            keepCopy(packed.lastUse);  // the request decodes the file and reports the refusal
+            return nullptr;
+        }
+    }
+    SDL_Surface* surface = makeRoom(bytes, packed.width, packed.height);
+    if (!surface) surface = SDL_CreateRGBSurfaceWithFormat(0, packed.width, packed.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    if (!unpackPixels(packed.bytes, static_cast<uint8_t*>(surface->pixels), packed.width, packed.height,
+                      size_t(surface->pitch))) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    ++frameDecodes_;
+    ++cacheHits_;
+    ++unpacks_;
+    const Texture* texture = adopt(key, surface, packed.source);
+    keepCopy(texture->lastUse_);
+    return texture;
 }
 
 size_t TextureCache::releaseIfUnheld() {
@@ -267,10 +416,24 @@ void TextureCache::setSurface(Texture& texture, SDL_Surface* surface) {
     texture.surface_ = surface;
 }
 
+bool TextureCache::roomInBudget(size_t bytes) {
+    const auto fits = [&] { return decodedBytes_ + packedBytes_ + bytes <= budget_; };
+    if (fits()) return true;
+    // The recent pictures go first, then the packed copies, least recently
+    // used first, none of them packed again.
+    const size_t others = packedBytes_ + bytes;
+    trimRecent(budget_ > others ? budget_ - others : 0, false);
+    if (fits()) return true;
+    const size_t decoded = decodedBytes_ + bytes;
+    trimPacked(budget_ > decoded ? budget_ - decoded : 0);
+    return fits();
+}
+
 bool TextureCache::withinBudget(const std::string& key, size_t bytes) {
-    if (decodedBytes_ + bytes <= budget_) return true;
-    releaseUnused();
-    if (decodedBytes_ + bytes <= budget_) return true;
+    if (roomInBudget(bytes)) return true;
+    // Then whatever nothing holds.
+    release(true, false);
+    if (roomInBudget(bytes)) return true;
     if (refusedLogged_.insert(key).second)
         eventLog().eventf("log pictures over budget (%zu MiB): %s refused", budget_ >> 20, key.c_str());
     return false;
@@ -284,7 +447,9 @@ const Texture* TextureCache::adopt(const std::string& key, SDL_Surface* rgba, Te
     texture->surface_ = rgba;
     texture->serial_ = nextSerial();
     texture->source_ = source;
+    texture->lastUse_ = ++useClock_;
     Texture* result = texture.get();
+    makeRoom(result->bytes());
     liveTextures()[result->serial_] = result;
     decodedBytes_ += result->bytes();
     peakDecodedBytes_ = std::max(peakDecodedBytes_, decodedBytes_);
@@ -297,7 +462,11 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
                                     Texture::Source source) {
     const size_t declared = declaredBytes(bytes);
     if (declared > 0 && !withinBudget(key, declared)) return nullptr;
+    // Room among the recent pictures before the decoding, so the new
+    // picture and the share are never in memory at once.
+    if (declared > 0) makeRoom(declared);
     ++frameDecodes_;
+    ++decodes_;
     DecodeResult decoded = decodeRgba(bytes);
     if (decoded.refused) logRefused(key, decoded.width, decoded.height);
     if (decoded.gif) eventLog().eventf("log texture %s is a GIF, refused", key.c_str());
@@ -307,6 +476,7 @@ const Texture* TextureCache::decode(const std::string& key, const std::vector<un
 
 void TextureCache::freeTexture(std::map<std::string, std::unique_ptr<Texture>>::iterator it) {
     Texture* texture = it->second.get();
+    leaveRecent(*texture);
     decodedBytes_ -= std::min(decodedBytes_, texture->bytes());
     liveTextures().erase(texture->serial_);
     uploads_.erase(std::remove(uploads_.begin(), uploads_.end(), texture), uploads_.end());
@@ -342,11 +512,15 @@ const Texture* TextureCache::finishJob(const std::string& file) {
 
 const Texture* TextureCache::get(const std::string& file) {
     auto found = textures_.find(file);
-    if (found != textures_.end()) return found->second.get();
+    if (found != textures_.end()) {
+        touch(*found->second);
+        return found->second.get();
+    }
     if (failed_.count(file)) return nullptr;
     // A prepared picture the worker has (or is decoding) is taken from it.
     if (prepared_.count(file))
         if (const Texture* prepared = finishJob(file)) return prepared;
+    if (const Texture* unpacked = unpack(file)) return unpacked;
 
     std::vector<unsigned char> bytes;
     const Texture* texture = nullptr;
@@ -363,8 +537,12 @@ const Texture* TextureCache::get(const std::string& file) {
 
 const Texture* TextureCache::fromMemory(const std::string& key, const std::vector<unsigned char>& bytes) {
     auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second.get();
+    if (found != textures_.end()) {
+        touch(*found->second);
+        return found->second.get();
+    }
     if (failed_.count(key)) return nullptr;
+    if (const Texture* unpacked = unpack(key)) return unpacked;
     const Texture* texture = decode(key, bytes, Texture::Source::Memory);
     if (!texture && !refusedLogged_.count(key)) failed_[key] = true;
     return texture;
@@ -399,35 +577,51 @@ void TextureCache::clear() {
     decodedBytes_ = 0;
     peakDecodedBytes_ = 0;
     frameDecodes_ = 0;
+    decodes_ = cacheHits_ = unpacks_ = 0;
+    recentBytes_ = 0;
+    packed_.clear();
+    packedBytes_ = 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    workerDecodes_ = 0;
 }
 
 void TextureCache::setPinned(const std::vector<std::string>& files) { pinned_ = {files.begin(), files.end()}; }
 
-size_t TextureCache::releaseUnused() { return release(true); }
+size_t TextureCache::releaseUnused() { return release(true, true); }
 
 size_t TextureCache::releaseForLowMemory() {
     // The next screen decodes what it asks for when it is built, and a
     // pinned picture comes back (and stays) the next time it is shown.
     prepare({});
-    const size_t freed = release(false);
+    const size_t freed = release(false, false) + trimPacked(0);
     eventLog().eventf("log low memory: %zu KiB of pictures released", freed / 1024);
     return freed;
 }
 
-size_t TextureCache::release(bool keepPinned) {
+size_t TextureCache::release(bool keepPinned, bool keepRecent) {
     unheld_ = false;
     size_t freed = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        const Texture& texture = *it->second;
+        Texture& texture = *it->second;
         const bool kept = texture.holders_ > 0 || texture.source_ == Texture::Source::Pixels ||
                           (keepPinned && pinned_.count(it->first)) || prepared_.count(it->first);
         if (kept) {
+            leaveRecent(texture);
+            ++it;
+            continue;
+        }
+        if (keepRecent) {
+            if (!texture.recent_) {
+                texture.recent_ = true;
+                recentBytes_ += texture.bytes();
+            }
             ++it;
             continue;
         }
         freed += texture.bytes();
         freeTexture(it++);
     }
+    if (keepRecent) freed += trimRecent(recentLimit());
     return freed;
 }
 
@@ -437,6 +631,11 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
     if (source_) source_->request(files);
     prepared_ = {files.begin(), files.end()};
     queue_.clear();
+    // Recent pictures the next scene will show are kept for it from now on.
+    for (const std::string& file : prepared_) {
+        auto found = textures_.find(file);
+        if (found != textures_.end()) touch(*found->second);
+    }
     std::vector<std::string> wanted;
     for (const std::string& file : files)
         if (!file.empty() && !textures_.count(file) && !failed_.count(file)) wanted.push_back(file);
@@ -482,17 +681,32 @@ void TextureCache::pump() {
         const std::string file = queue_.front();
         queue_.pop_front();
         if (textures_.count(file) || failed_.count(file)) continue;
+        // Preparing never refuses anything: beyond the budget (the recent
+        // and packed pictures make room) it just stops.
+        const auto beyondBudget = [&](size_t bytes) { return decodedBytes_ - recentBytes_ + bytes > budget_; };
+        auto packed = packed_.find(file);
+        if (packed != packed_.end()) {
+            if (beyondBudget(rgbaBytes(packed->second.width, packed->second.height))) {
+                queue_.clear();
+                break;
+            }
+            ++decoded;
+            unpack(file);
+            continue;
+        }
         std::vector<unsigned char> bytes;
         if (!FileSystem::instance().readAsset(file, bytes)) continue;  // the scene's own request reports it
         const size_t declared = declaredBytes(bytes);
         if (declared == 0) continue;
-        // Preparing never refuses anything: beyond the budget it just stops.
-        if (decodedBytes_ + declared > budget_) {
+        if (beyondBudget(declared)) {
             queue_.clear();
             break;
         }
         ++decoded;
         ++frameDecodes_;
+        ++decodes_;
+        roomInBudget(declared);
+        makeRoom(declared);
         DecodeResult result = decodeRgba(bytes);
         if (result.rgba) adopt(file, result.rgba, Texture::Source::File);
     }
@@ -507,10 +721,11 @@ void TextureCache::takeFinished() {
     for (auto& [file, surface] : finished) {
         if (!surface) continue;  // the scene's own request decodes it again and reports why
         const size_t bytes = rgbaBytes(surface->w, surface->h);
-        if (textures_.count(file) || !prepared_.count(file) || decodedBytes_ + bytes > budget_) {
+        if (textures_.count(file) || !prepared_.count(file) || decodedBytes_ - recentBytes_ + bytes > budget_) {
             SDL_FreeSurface(surface);
             continue;
         }
+        roomInBudget(bytes);
         adopt(file, surface, Texture::Source::File);
     }
 }
@@ -555,6 +770,7 @@ void TextureCache::workerLoop() {
         lock.unlock();
         SDL_Surface* surface = decodeFile(path);
         lock.lock();
+        ++workerDecodes_;
         busy_.clear();
         auto previous = finished_.find(file);
         if (previous != finished_.end() && previous->second) SDL_FreeSurface(previous->second);
@@ -585,6 +801,7 @@ SDL_Surface* TextureCache::pixels(const Texture* texture) {
     }
     if (surface) {
         ++frameDecodes_;
+        ++decodes_;
         setSurface(*const_cast<Texture*>(texture), surface);
     }
     return texture->surface_;
@@ -595,6 +812,11 @@ void TextureCache::pixelsUploaded(const Texture* texture) {
     auto* owned = const_cast<Texture*>(texture);
     uploads_.erase(std::remove(uploads_.begin(), uploads_.end(), texture), uploads_.end());
     if (owned->source_ == Texture::Source::File) setSurface(*owned, nullptr);
+}
+
+uint64_t TextureCache::decodes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decodes_ + workerDecodes_;
 }
 
 int TextureCache::takeFrameDecodes() {

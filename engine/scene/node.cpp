@@ -58,11 +58,19 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->localZ_ = localZOrder;
     child->orderOfArrival_ = nextArrival++;
     children_.push_back(child);
+    markChanged();
 }
 
 void Node::setLocalZOrder(int z) {
     localZ_ = z;
     orderOfArrival_ = nextArrival++;
+    markChanged();
+}
+
+void Node::markChanged() const {
+    // What is not in a running scene is not drawn; a scene change and a
+    // fade mark the picture themselves.
+    if (running_) context_->markRedraw();
 }
 
 std::vector<Node*> Node::sortedChildren() const {
@@ -88,6 +96,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     if (child->running_) child->setRunningRecursive(false);
     if (cleanup) cleanupSubtree(child);
+    markChanged();
     children_.erase(it);
     child->parent_ = nullptr;
     child->release();
@@ -289,8 +298,10 @@ void Sprite::setTexture(const std::string& file) {
     // cache may have been cleared under it.
     TextureCache::hold(next);
     TextureCache::drop(textureSerial_);
+    const uint64_t serial = next ? next->serial() : 0;
+    if (serial != textureSerial_) markChanged();
     texture_ = next;
-    textureSerial_ = next ? next->serial() : 0;
+    textureSerial_ = serial;
     setContentSize(texture_ ? Size(float(texture_->width()), float(texture_->height())) : Size(0, 0));
 }
 
@@ -322,7 +333,7 @@ ProgressTimer::~ProgressTimer() {
     if (sprite_) sprite_->release();
 }
 
-void ProgressTimer::setPercentage(float percent) { percent_ = std::clamp(percent, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float percent) { change(percent_, std::clamp(percent, 0.0f, 100.0f)); }
 
 Rect ProgressTimer::visibleFraction() const {
     float alpha = percent_ / 100.0f;

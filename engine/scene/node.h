@@ -44,41 +44,49 @@ public:
     std::vector<Node*> sortedChildren() const;
 
     // --- properties ------------------------------------------------------
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    // Setting a property that is drawn to a new value, in a running scene,
+    // marks the picture for drawing again (the node context's redraw mark);
+    // setting the value it already has marks nothing.
+    void setPosition(Vec2 p) { change(position_, p); }
+    void setPosition(float x, float y) { change(position_, Vec2{x, y}); }
     Vec2 getPosition() const { return position_; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPositionX(float x) { change(position_.x, x); }
+    void setPositionY(float y) { change(position_.y, y); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
 
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { change(anchor_, a); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) { change(contentSize_, s); }
     Size getContentSize() const { return contentSize_; }
 
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        change(scaleX_, sx);
+        change(scaleY_, sy);
+    }
+    void setScaleX(float s) { change(scaleX_, s); }
+    void setScaleY(float s) { change(scaleY_, s); }
     // The uniform scale; for a node scaled unevenly this is the x scale.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { change(rotation_, degrees); }
     float getRotation() const { return rotation_; }
 
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { change(visible_, v); }
     bool isVisible() const { return visible_; }
-    void setOpacity(uint8_t o) { opacity_ = o; }
+    void setOpacity(uint8_t o) { change(opacity_, o); }
     uint8_t getOpacity() const { return opacity_; }
-    void setColor(Color3B c) { color_ = c; }
+    void setColor(Color3B c) { change(color_, c); }
     Color3B getColor() const { return color_; }
 
+    // Moves the node after its siblings of the same z (a change of the
+    // drawing order even when z stays).
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z) { change(globalZ_, z); }
     float getGlobalZOrder() const { return globalZ_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
@@ -87,7 +95,7 @@ public:
 
     // Image nodes are positioned by their anchor; containers by their
     // lower-left corner ("ignore the anchor for position").
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) { change(ignoreAnchor_, ignore); }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
     // --- geometry --------------------------------------------------------
@@ -124,6 +132,17 @@ public:
 
 protected:
     Node();
+    // Sets a drawn property; a new value marks the picture (see above).
+    // Returns whether the value changed.
+    template <typename T>
+    bool change(T& property, const T& value) {
+        if (property == value) return false;
+        property = value;
+        markChanged();
+        return true;
+    }
+    // The picture of a running scene changed: marks it for drawing again.
+    void markChanged() const;
 
 private:
     void insertChild(Node* child, int localZOrder);
@@ -201,7 +220,7 @@ public:
     void setTexture(const std::string& file);
     const std::string& getFile() const { return file_; }
     const Texture* texture() const { return texture_; }
-    void setFlippedX(bool flip) { flipX_ = flip; }
+    void setFlippedX(bool flip) { change(flipX_, flip); }
     bool isFlippedX() const { return flipX_; }
     void draw(Renderer& renderer, const Affine& world) const override;
 
@@ -223,9 +242,9 @@ public:
     void setPercentage(float percent);
     float getPercentage() const { return percent_; }
     // Growth origin in fractions of the picture.
-    void setMidpoint(Vec2 m) { midpoint_ = m; }
+    void setMidpoint(Vec2 m) { change(midpoint_, m); }
     // Which axes grow with the percentage (0 = always full, 1 = grows).
-    void setBarChangeRate(Vec2 r) { rate_ = r; }
+    void setBarChangeRate(Vec2 r) { change(rate_, r); }
     // The visible part in fractions of the picture (x0, y0, w, h), y up.
     Rect visibleFraction() const;
     void draw(Renderer& renderer, const Affine& world) const override;

@@ -39,8 +39,9 @@ public:
     Size designSize() const { return design_; }
     void setDesignSize(Size size) { design_ = size; }
 
-    // The picture may differ from the last one drawn: whoever changes it
-    // without an action or a timer marks it.
+    // The picture may differ from the last one drawn: a node marks it when
+    // a drawn property of it changes value in a running scene; the director
+    // marks scene changes, fades and a resume.
     void markRedraw() { needsRedraw_ = true; }
     // Whether it was marked since the last call.
     bool takeRedraw() {

@@ -71,17 +71,12 @@ int Scheduler::step(double now) {
             e->due += e->interval;
             if (e->due < now - kTimeEpsilon) e->due = now + e->interval;
         }
-        if (!e->quiet) ++fired;
+        ++fired;
         RefGuard keep(e->target);
         std::function<void()> callback = e->callback;
         callback();
     }
     return fired;
-}
-
-void Scheduler::setQuiet(const Node* target, const std::string& key) {
-    for (auto& e : entries_)
-        if (e->target == target && e->key == key) e->quiet = true;
 }
 
 }  // namespace engine

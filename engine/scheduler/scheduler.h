@@ -20,11 +20,8 @@ public:
     void unscheduleAll(const Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
     void targetEntered(Node* target, double now);
-    // Fires the due callbacks; returns how many fired that are not quiet.
+    // Fires the due callbacks; returns how many fired.
     int step(double now);
-    // A quiet entry does not count as a change of the picture when it fires
-    // (its owner reports the changes it makes itself).
-    void setQuiet(const Node* target, const std::string& key);
     void clear() { entries_.clear(); }
     size_t size() const { return entries_.size(); }
 
@@ -39,7 +36,6 @@ private:
         bool started;
         double due;
         bool removed = false;
-        bool quiet = false;
     };
     std::vector<std::shared_ptr<Entry>> entries_;
 };

@@ -479,7 +479,7 @@ TEST_F(BinaryTest, StatsPrintOneLineOnStandardErrorAndLeaveTheLogAsItIs) {
     ASSERT_EQ(lines.size(), 1u) << stats.err;
     std::istringstream fields(lines[0]);
     std::string word, scene;
-    long frames = 0, over = -1;
+    long frames = 0, over = -1, decodes = -1, hits = -1, unpacks = -1;
     double slowest = -1, rss = -1, pictures = -1;
     fields >> word;
     EXPECT_EQ(word, "stats");
@@ -495,6 +495,12 @@ TEST_F(BinaryTest, StatsPrintOneLineOnStandardErrorAndLeaveTheLogAsItIs) {
     EXPECT_EQ(word, "peak-rss-mib");
     fields >> word >> pictures;
     EXPECT_EQ(word, "peak-pictures-mib");
+    fields >> word >> decodes;
+    EXPECT_EQ(word, "decodes");
+    fields >> word >> hits;
+    EXPECT_EQ(word, "cache-hits");
+    fields >> word >> unpacks;
+    EXPECT_EQ(word, "unpacks");
     EXPECT_TRUE(fields.eof() || (fields >> word).fail()) << lines[0];
     EXPECT_EQ(frames, 46) << "0.5 s, the tap's frame and 0.25 s";
     EXPECT_GE(slowest, 0);
@@ -502,6 +508,9 @@ TEST_F(BinaryTest, StatsPrintOneLineOnStandardErrorAndLeaveTheLogAsItIs) {
     EXPECT_GE(over, 0);
     EXPECT_GT(rss, 1);
     EXPECT_GT(pictures, 0) << "the loading screen's pictures";
+    EXPECT_GE(decodes, 3) << "the loading screen's pictures";
+    EXPECT_EQ(hits, 0) << "no screen was visited again";
+    EXPECT_EQ(unpacks, 0);
 }
 
 // Low-memory warnings all through the playthrough: every scene still comes

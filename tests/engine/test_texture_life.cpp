@@ -1,10 +1,15 @@
 // The life of decoded pictures across scene changes (holders, release,
 // pinned set, budget, preparation of the next scene a bounded number a
-// frame) and drawing only when something changed, on the virtual clock.
+// frame, the recent pictures kept for a revisit) and drawing only when
+// something changed, on the virtual clock.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -27,7 +32,9 @@ namespace {
 using namespace testsupport;
 
 // A temporary assets directory with pictures "p0.png" … "p9.png" (16×16)
-// and an empty texture cache that decodes on the calling thread.
+// and an empty texture cache that decodes on the calling thread and keeps
+// no recent pictures or packed copies (what nothing holds goes at the end
+// of the frame).
 class TextureLifeTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -39,6 +46,8 @@ protected:
         FileSystem::instance().setAssetsDirectory(dir_);
         for (int i = 0; i < 10; ++i) ASSERT_TRUE(WriteFile(dir_ + name(i), makePng(16, 16)));
         TextureCache::instance().clear();
+        TextureCache::instance().setRecentShare(0);
+        TextureCache::instance().setPackedShare(0);
         frames(1);  // the fixture's scene settles
         TextureCache::instance().takeFrameDecodes();
     }
@@ -47,12 +56,15 @@ protected:
         director().reset();
         cache.setBudget(TextureCache::kDefaultBudgetBytes);
         cache.setDecodesPerFrame(TextureCache::kDefaultDecodesPerFrame);
+        cache.setRecentShare(TextureCache::kDefaultRecentShare);
+        cache.setPackedShare(TextureCache::kDefaultPackedShare);
         cache.clear();
         FileSystem::instance().setAssetsDirectory(previousAssets_);
         std::filesystem::remove_all(dir_);
         EngineTest::TearDown();
     }
     static std::string name(int i) { return "p" + std::to_string(i) + ".png"; }
+    static constexpr size_t kPicture = 16 * 16 * 4;
 
     // A scene with one layer showing the pictures.
     static Scene* sceneShowing(const std::vector<int>& pictures) {
@@ -276,21 +288,289 @@ TEST_F(TextureLifeTest, PicturesBeyondTheBudgetAreRefusedWithOneLogLineUntilMemo
     EXPECT_LE(cache.peakDecodedBytes(), 2 * picture);
 }
 
+// --- recent pictures: kept for a revisit within a share of the budget ------------
+
+// The recent share is set so that all decoded pictures together may fill
+// `limitPictures` of the fixture's pictures while recent ones are kept.
+class RecentPicturesTest : public TextureLifeTest {
+protected:
+    void keepUpTo(int limitPictures, int budgetPictures) {
+        TextureCache& cache = TextureCache::instance();
+        cache.setBudget(size_t(budgetPictures) * kPicture);
+        cache.setRecentShare(double(limitPictures) / double(budgetPictures));
+        ASSERT_EQ(cache.recentLimit(), size_t(limitPictures) * kPicture);
+    }
+    // Shows each picture for a frame and lets it go, in this order: the
+    // last one is the most recently used.
+    void showAndLetGo(const std::vector<int>& pictures) {
+        for (int i : pictures) {
+            Sprite* shown = Sprite::create(name(i));
+            layer->addChild(shown);
+            frames(1);
+            shown->removeFromParent();
+            frames(1);
+        }
+    }
+    bool holds(const std::vector<int>& pictures) {
+        for (int i : pictures)
+            if (!TextureCache::instance().contains(name(i))) return false;
+        return true;
+    }
+};
+
+TEST_F(RecentPicturesTest, AScreenVisitedAgainDecodesNothingAndCountsItsHits) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(8, 16);
+    cache.takeFrameDecodes();
+    const uint64_t decodedBefore = cache.decodes();
+    Scene* first = sceneShowing({0, 1, 2});
+    EXPECT_EQ(cache.takeFrameDecodes(), 3);
+    cutTo(first);
+    const uint64_t serial = cache.get(name(0))->serial();
+    cutTo(sceneShowing({3}));
+    for (int i : {0, 1, 2}) EXPECT_TRUE(cache.isRecent(name(i))) << "shown by nothing, kept: " << name(i);
+    EXPECT_EQ(cache.recentBytes(), 3 * kPicture);
+    EXPECT_EQ(cache.cacheHits(), 0u);
+
+    cache.takeFrameDecodes();
+    Scene* again = sceneShowing({0, 1, 2});
+    EXPECT_EQ(cache.takeFrameDecodes(), 0) << "the revisit found its pictures";
+    EXPECT_EQ(cutTo(again), 0);
+    EXPECT_EQ(cache.cacheHits(), 3u);
+    EXPECT_EQ(cache.decodes() - decodedBefore, 4u) << "p0, p1, p2 and p3, once each";
+    EXPECT_EQ(cache.get(name(0))->serial(), serial) << "the same picture, not a new decode";
+    EXPECT_FALSE(cache.isRecent(name(0))) << "held again";
+    EXPECT_TRUE(cache.isRecent(name(3)));
+
+    // A preparation that names recent pictures takes them from there too.
+    cutTo(sceneShowing({}));
+    const uint64_t hits = cache.cacheHits();
+    cache.prepare({name(0), name(3)});
+    EXPECT_EQ(cache.cacheHits(), hits + 2);
+    EXPECT_EQ(cache.pendingPreparation(), 0u) << "nothing left to decode";
+    EXPECT_FALSE(cache.isRecent(name(0))) << "kept for the next scene now";
+
+    // Without a share nothing is kept: the old life cycle.
+    cache.setRecentShare(0);
+    EXPECT_EQ(cache.recentBytes(), 0u);
+    EXPECT_FALSE(cache.contains(name(1)));
+}
+
+TEST_F(RecentPicturesTest, TheLeastRecentlyUsedGoFirstWhenThePicturesOutgrowTheirShare) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(4, 16);
+    showAndLetGo({0, 1, 2, 3});
+    ASSERT_TRUE(holds({0, 1, 2, 3}));
+    EXPECT_EQ(cache.decodedBytes(), 4 * kPicture) << "the share is full";
+    showAndLetGo({1});  // used again: now the most recent
+    EXPECT_EQ(cache.decodes(), 4u);
+
+    struct Step {
+        int shown;                // shown and kept on the layer
+        std::vector<int> kept;    // decoded afterwards
+        std::vector<int> gone;
+    };
+    const std::vector<Step> steps = {
+        {4, {1, 2, 3, 4}, {0}},
+        {5, {1, 3, 4, 5}, {2}},
+        {6, {1, 4, 5, 6}, {3}},
+        {7, {4, 5, 6, 7}, {1}},  // the one used again went last
+        {8, {4, 5, 6, 7, 8}, {}},  // nothing recent left: held pictures go beyond the share
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("p" + std::to_string(step.shown));
+        layer->addChild(Sprite::create(name(step.shown)));
+        frames(1);
+        EXPECT_TRUE(holds(step.kept));
+        for (int i : step.gone) EXPECT_FALSE(cache.contains(name(i))) << name(i);
+    }
+    EXPECT_EQ(cache.recentBytes(), 0u);
+    EXPECT_FALSE(logHas("over budget"));
+}
+
+// The budget and the low-memory warning empty the recent pictures before
+// they give up anything else.
+TEST_F(RecentPicturesTest, TheBudgetAndALowMemoryWarningTakeTheRecentPicturesFirst) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(4, 4);  // recent pictures may fill the whole budget
+    showAndLetGo({0, 1, 2, 3});
+    ASSERT_EQ(cache.recentBytes(), 4 * kPicture);
+    // A preparation over the budget makes room among them, oldest first.
+    cache.prepare({name(4)});
+    cache.pump();
+    EXPECT_TRUE(cache.contains(name(4)));
+    EXPECT_FALSE(cache.contains(name(0)));
+    // So does a picture asked for: nothing is refused while recent ones are left.
+    Sprite* shown = Sprite::create(name(5));
+    layer->addChild(shown);
+    EXPECT_NE(shown->texture(), nullptr);
+    EXPECT_FALSE(cache.contains(name(1)));
+    EXPECT_TRUE(holds({2, 3, 4, 5}));
+    EXPECT_FALSE(logHas("over budget"));
+
+    // Low memory: the recent pictures, the preparation and the pinned ones
+    // nothing shows go; what is shown stays.
+    cache.setPinned({name(6)});
+    ASSERT_NE(cache.get(name(6)), nullptr) << "p2 made room for it";
+    ASSERT_TRUE(cache.isRecent(name(3)));
+    eventLog().clearCaptured();
+    EXPECT_EQ(cache.releaseForLowMemory(), 3 * kPicture) << "p3 (recent), p4 (prepared), p6 (pinned)";
+    EXPECT_TRUE(logHas("low memory: 3 KiB of pictures released"));
+    EXPECT_EQ(cache.recentBytes(), 0u);
+    EXPECT_EQ(cache.decodedBytes(), kPicture);
+    EXPECT_TRUE(cache.contains(name(5)));
+}
+
+// --- packed copies: what leaves the recent share comes back without its file --------
+
+// Pictures "n0.png" … "n3.png" (16×16) of gradients with noise in them,
+// every pixel its own colour.
+class PackedPicturesTest : public RecentPicturesTest {
+protected:
+    void SetUp() override {
+        RecentPicturesTest::SetUp();
+        for (int i = 0; i < 4; ++i) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_NE(surface, nullptr);
+            auto* pixels = static_cast<uint8_t*>(surface->pixels);
+            for (int p = 0; p < 16 * 16; ++p) {
+                const int x = p % 16, y = p / 16, bits = (p * 37 + i * 11) ^ (p >> 3);
+                uint8_t* at = pixels + y * surface->pitch + x * 4;
+                at[0] = uint8_t(x * 2 + (bits & 1));
+                at[1] = uint8_t(y * 3 + (bits >> 1 & 1));
+                at[2] = uint8_t(100 + i * 10 + (bits >> 2 & 1));
+                at[3] = uint8_t(x == y ? 128 : 255);
+            }
+            ASSERT_EQ(IMG_SavePNG(surface, (dir_ + noise(i)).c_str()), 0);
+            SDL_FreeSurface(surface);
+        }
+    }
+    static std::string noise(int i) { return "n" + std::to_string(i) + ".png"; }
+    // Shows each picture for a frame and lets it go, in this order.
+    void showAndLetGo(const std::vector<std::string>& pictures) {
+        for (const std::string& file : pictures) {
+            Sprite* shown = Sprite::create(file);
+            layer->addChild(shown);
+            frames(1);
+            shown->removeFromParent();
+            frames(1);
+        }
+    }
+    // Whether the cache shows a picture with the pixels its file decodes to.
+    ::testing::AssertionResult samePixelsAsTheFile(const std::string& file) {
+        TextureCache& cache = TextureCache::instance();
+        SDL_Surface* shown = cache.pixels(cache.get(file));
+        SDL_Surface* decoded = IMG_Load((dir_ + file).c_str());
+        bool same = shown && decoded && decoded->format->format == SDL_PIXELFORMAT_RGBA32 && shown->w == decoded->w &&
+                    shown->h == decoded->h;
+        for (int y = 0; same && y < shown->h; ++y)
+            same = std::memcmp(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch,
+                               static_cast<uint8_t*>(decoded->pixels) + y * decoded->pitch, size_t(shown->w) * 4) == 0;
+        if (decoded) SDL_FreeSurface(decoded);
+        if (same) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << file << " differs from its file";
+    }
+};
+
+TEST_F(PackedPicturesTest, AScreenWhosePicturesLeftTheShareIsUnpackedExactlyInsteadOfDecoded) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(2, 16);
+    cache.setPackedShare(0.5);
+    cutTo(sceneShowing({}));
+    Scene* first = Scene::create();
+    for (int i : {0, 1}) first->addChild(Sprite::create(noise(i)));
+    cutTo(first);
+    cutTo(sceneShowing({0, 1}));  // the noise goes: the white pictures fill the share
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(cache.contains(noise(i)));
+        EXPECT_TRUE(cache.isPacked(noise(i))) << noise(i);
+    }
+    EXPECT_GT(cache.packedBytes(), 0u);
+    EXPECT_LT(cache.packedBytes(), 2 * kPicture) << "each smaller than its pixels";
+
+    const uint64_t decodes = cache.decodes(), hits = cache.cacheHits();
+    cache.takeFrameDecodes();
+    Scene* again = Scene::create();
+    for (int i : {0, 1}) again->addChild(Sprite::create(noise(i)));
+    EXPECT_EQ(cache.takeFrameDecodes(), 2) << "unpacked on the calling thread";
+    cutTo(again);
+    EXPECT_EQ(cache.decodes(), decodes) << "no file was decoded";
+    EXPECT_EQ(cache.cacheHits(), hits + 2);
+    EXPECT_EQ(cache.unpacks(), 2u);
+    for (int i : {0, 1}) EXPECT_TRUE(samePixelsAsTheFile(noise(i)));
+    EXPECT_TRUE(cache.isPacked(noise(0))) << "the copy stays for the next time it goes";
+
+    // A preparation unpacks too, within its pictures a frame.
+    cutTo(sceneShowing({0, 1}));  // p0 and p1 come back unpacked as well
+    EXPECT_EQ(cache.unpacks(), 4u);
+    ASSERT_TRUE(cache.isPacked(noise(1)) && !cache.contains(noise(1)));
+    cache.prepare({noise(1)});
+    cache.pump();
+    EXPECT_TRUE(cache.contains(noise(1)));
+    EXPECT_EQ(cache.unpacks(), 5u);
+    EXPECT_EQ(cache.decodes(), decodes);
+}
+
+TEST_F(PackedPicturesTest, PackedCopiesKeepTheirShareLeastRecentlyUsedFirstAndTheBudgetAndLowMemoryTakeThem) {
+    TextureCache& cache = TextureCache::instance();
+    keepUpTo(1, 16);
+    cache.setPackedShare(1);
+    showAndLetGo({noise(0), noise(1), noise(2), noise(3), name(0)});
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(cache.isPacked(noise(i))) << noise(i);
+    const size_t each = cache.packedBytes() / 4;  // the noise pictures pack alike
+    ASSERT_GT(each, 0u);
+
+    // A share for two and a half: the two used longest ago go.
+    cache.setPackedShare(double(each * 5 / 2) / double(cache.budget()));
+    EXPECT_FALSE(cache.isPacked(noise(0)));
+    EXPECT_FALSE(cache.isPacked(noise(1)));
+    EXPECT_TRUE(cache.isPacked(noise(2)) && cache.isPacked(noise(3)));
+    const uint64_t decodes = cache.decodes();
+    showAndLetGo({noise(0), noise(2)});
+    EXPECT_EQ(cache.decodes(), decodes + 1) << "n0 from its file, n2 unpacked";
+    EXPECT_TRUE(cache.isPacked(noise(0)) && cache.isPacked(noise(2)));
+    EXPECT_FALSE(cache.isPacked(noise(3))) << "the copy used longest ago made room";
+
+    // The budget counts the packed copies and takes them before it refuses.
+    cache.setRecentShare(0);
+    const size_t packedBefore = cache.packedBytes();
+    ASSERT_GT(packedBefore, 0u);
+    cache.setBudget(cache.decodedBytes() + packedBefore + kPicture / 2);
+    Sprite* shown = Sprite::create(name(5));
+    layer->addChild(shown);
+    EXPECT_NE(shown->texture(), nullptr);
+    EXPECT_FALSE(logHas("over budget"));
+    EXPECT_LT(cache.packedBytes(), packedBefore);
+    EXPECT_LE(cache.decodedBytes() + cache.packedBytes(), cache.budget());
+
+    // And a low-memory warning gives them back with the rest.
+    cache.setBudget(16 * kPicture);
+    cache.setPackedShare(1);
+    showAndLetGo({noise(1)});
+    ASSERT_GT(cache.packedBytes(), 0u);
+    const size_t packed = cache.packedBytes();
+    eventLog().clearCaptured();
+    EXPECT_EQ(cache.releaseForLowMemory(), packed);
+    EXPECT_EQ(cache.packedBytes(), 0u);
+    EXPECT_TRUE(logHas("low memory: " + std::to_string(packed / 1024) + " KiB of pictures released"));
+}
+
 // --- drawing only when something changed ----------------------------------------
 
-TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesStartItAgain) {
+// Frames of the next `count` that would be drawn.
+int drawnOver(int count) {
+    int drawn = 0;
+    for (int i = 0; i < count; ++i) {
+        engine::director().stepFrame();
+        drawn += engine::director().takeNeedsRedraw();
+    }
+    return drawn;
+}
+
+TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndWhatChangesThePictureStartsItAgain) {
     Director& d = director();
     Sprite* sprite = Sprite::create(name(0));
     layer->addChild(sprite);
-    // Frames that would be drawn over `count` frames.
-    auto drawnOver = [&](int count) {
-        int drawn = 0;
-        for (int i = 0; i < count; ++i) {
-            frames(1);
-            drawn += d.takeNeedsRedraw();
-        }
-        return drawn;
-    };
     drawnOver(2);
     EXPECT_EQ(drawnOver(30), 0) << "nothing runs";
 
@@ -299,15 +579,31 @@ TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesS
     drawnOver(2);  // the frame it ends in
     EXPECT_EQ(drawnOver(30), 0) << "the last action ended";
 
+    // A tap is drawn only when a listener changes what is shown.
+    auto* listener = TouchListener::create();
+    bool moveOnTap = false;
+    listener->onTouchBegan = [&](Touch*) {
+        if (moveOnTap) sprite->setPositionX(sprite->getPositionX() + 1);
+        return true;
+    };
+    d.dispatcher().addTouchListener(listener, sprite);
     InputEvent tap;
     tap.kind = InputEvent::Kind::Touch;
     tap.phase = TouchPhase::Began;
-    d.queueInput(tap);
-    EXPECT_EQ(drawnOver(1), 1);
-    EXPECT_EQ(drawnOver(10), 0);
+    tap.location = sprite->getPosition();
+    for (bool moves : {false, true}) {
+        moveOnTap = moves;
+        tap.touchId += 1;
+        d.queueInput(tap);
+        EXPECT_EQ(drawnOver(1), int(moves)) << (moves ? "a tap that moves the picture" : "a tap that changes nothing");
+        EXPECT_EQ(drawnOver(10), 0);
+    }
 
-    sprite->scheduleOnce([] {}, "later", 0.25f);
-    EXPECT_EQ(drawnOver(30), 1) << "the frame the timer fired in";
+    // So is a timer.
+    sprite->scheduleOnce([] {}, "idle", 0.25f);
+    EXPECT_EQ(drawnOver(30), 0) << "a timer that changes nothing";
+    sprite->scheduleOnce([sprite] { sprite->setOpacity(100); }, "fade", 0.25f);
+    EXPECT_EQ(drawnOver(30), 1) << "the frame the timer faded the picture in";
 
     // A particle burst keeps drawing while particles live, then stops.
     Entries entries = {{"maxParticles", real(10)},        {"particleLifespan", real(0.2)},
@@ -320,6 +616,120 @@ TEST_F(TextureLifeTest, AStillSceneStopsDrawingAndActionsTapsTimersAndParticlesS
     EXPECT_GE(whileAlive, 12);
     EXPECT_LT(whileAlive, 30);
     EXPECT_EQ(drawnOver(30), 0) << "a stopped effect with no particle left";
+}
+
+// Every drawn property: a new value marks the frame, the value it has marks
+// nothing, and nothing marks for a node outside a running scene.
+TEST_F(TextureLifeTest, ANodeMarksTheFrameWhenADrawnPropertyChangesValueAndOnlyThen) {
+    Director& d = director();
+    struct Case {
+        const char* property;
+        std::function<void(Sprite*)> change, same;
+    };
+    const std::vector<Case> cases = {
+        {"position", [](Sprite* s) { s->setPosition(5, 6); }, [](Sprite* s) { s->setPosition(s->getPosition()); }},
+        {"position x", [](Sprite* s) { s->setPositionX(5); }, [](Sprite* s) { s->setPositionX(s->getPositionX()); }},
+        {"position y", [](Sprite* s) { s->setPositionY(6); }, [](Sprite* s) { s->setPositionY(s->getPositionY()); }},
+        {"scale", [](Sprite* s) { s->setScale(2); }, [](Sprite* s) { s->setScale(1); }},
+        {"scale x and y", [](Sprite* s) { s->setScale(1, 3); }, [](Sprite* s) { s->setScale(1, 1); }},
+        {"scale x", [](Sprite* s) { s->setScaleX(-1); }, [](Sprite* s) { s->setScaleX(1); }},
+        {"scale y", [](Sprite* s) { s->setScaleY(0); }, [](Sprite* s) { s->setScaleY(1); }},
+        {"rotation", [](Sprite* s) { s->setRotation(30); }, [](Sprite* s) { s->setRotation(0); }},
+        {"opacity", [](Sprite* s) { s->setOpacity(254); }, [](Sprite* s) { s->setOpacity(255); }},
+        {"colour", [](Sprite* s) { s->setColor({255, 0, 0}); }, [](Sprite* s) { s->setColor(s->getColor()); }},
+        {"visibility", [](Sprite* s) { s->setVisible(false); }, [](Sprite* s) { s->setVisible(true); }},
+        {"anchor", [](Sprite* s) { s->setAnchorPoint({0, 0}); }, [](Sprite* s) { s->setAnchorPoint({0.5f, 0.5f}); }},
+        {"content size", [](Sprite* s) { s->setContentSize({1, 1}); },
+         [](Sprite* s) { s->setContentSize(s->getContentSize()); }},
+        {"anchor for position", [](Sprite* s) { s->setIgnoreAnchorPointForPosition(true); },
+         [](Sprite* s) { s->setIgnoreAnchorPointForPosition(false); }},
+        {"global z", [](Sprite* s) { s->setGlobalZOrder(10); }, [](Sprite* s) { s->setGlobalZOrder(0); }},
+        {"flip", [](Sprite* s) { s->setFlippedX(true); }, [](Sprite* s) { s->setFlippedX(false); }},
+        {"picture", [](Sprite* s) { s->setTexture(name(1)); }, [](Sprite* s) { s->setTexture(name(0)); }},
+        {"a child", [](Sprite* s) { s->addChild(Node::create()); }, [](Sprite* s) { s->setTag(7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        Sprite* shown = Sprite::create(name(0));
+        layer->addChild(shown);
+        drawnOver(1);
+        c.same(shown);
+        EXPECT_FALSE(d.takeNeedsRedraw()) << "the value it has";
+        c.change(shown);
+        EXPECT_TRUE(d.takeNeedsRedraw()) << "a new value";
+        shown->removeFromParent();
+        EXPECT_TRUE(d.takeNeedsRedraw()) << "removed from a running scene";
+
+        Sprite* offstage = Sprite::create(name(0));
+        c.change(offstage);
+        EXPECT_FALSE(d.takeNeedsRedraw()) << "in no running scene";
+    }
+
+    // The drawing order: a new local z, or the same one, which puts the node
+    // after its siblings of that z.
+    Sprite* first = Sprite::create(name(0));
+    layer->addChild(first);
+    layer->addChild(Sprite::create(name(1)));
+    d.takeNeedsRedraw();
+    first->setLocalZOrder(0);
+    EXPECT_TRUE(d.takeNeedsRedraw());
+    // A progress bar's share.
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create(name(2)));
+    layer->addChild(bar);
+    d.takeNeedsRedraw();
+    bar->setPercentage(0);
+    bar->setMidpoint({0.5f, 0.5f});
+    bar->setBarChangeRate({1, 1});
+    EXPECT_FALSE(d.takeNeedsRedraw());
+    bar->setPercentage(40);
+    EXPECT_TRUE(d.takeNeedsRedraw());
+    bar->setMidpoint({0.5f, 0});
+    EXPECT_TRUE(d.takeNeedsRedraw());
+    bar->setBarChangeRate({0, 1});
+    EXPECT_TRUE(d.takeNeedsRedraw());
+}
+
+// An action marks the frames in which it changes a drawn property, and only
+// those: waiting, or setting the value the node has, draws nothing.
+TEST_F(TextureLifeTest, AnActionMarksOnlyTheFramesInWhichItChangesWhatIsShown) {
+    struct Case {
+        const char* action;
+        std::function<Action*()> make;
+        int frames;  // run for
+        int drawn;   // frames marked among them
+    };
+    const std::vector<Case> cases = {
+        {"delay", [] { return DelayTime::create(0.5f); }, 40, 0},
+        {"scale to the scale it has", [] { return ScaleTo::create(0.5f, 1); }, 40, 0},
+        {"fade to the opacity it has", [] { return FadeTo::create(0.5f, 255); }, 40, 0},
+        {"move by nothing", [] { return MoveBy::create(0.5f, {0, 0}); }, 40, 0},
+        {"rotate to the angle it has", [] { return RotateTo::create(0.5f, 360); }, 40, 0},
+        {"a call back that changes nothing", [] { return CallFunc::create([] {}); }, 5, 0},
+        {"a sequence waiting for its move", [] {
+             return Sequence::create({DelayTime::create(0.5f), MoveBy::create(0.25f, {15, 0})});
+         }, 29, 0},
+        {"scale to another scale", [] { return ScaleTo::create(0.5f, 2); }, 40, 30},
+        {"rotate by", [] { return RotateBy::create(0.25f, 90); }, 40, 15},
+        // Truncated to whole steps: 10 values over 0.5 s, one change each.
+        {"fade by ten steps", [] { return FadeTo::create(0.5f, 245); }, 40, 10},
+        {"frames of an animation", [] { return Animate::create({name(1), name(2), name(1)}, 0.25f); }, 60, 3},
+        // The loading screen's dot: hidden at the start of the cycle, shown
+        // after a second; two changes in a 4-second cycle.
+        {"a blinking dot", [] {
+             return RepeatForever::create(Sequence::create(
+                 {FadeOut::create(0), DelayTime::create(1), FadeIn::create(0), DelayTime::create(3)}));
+         }, 230, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Sprite* sprite = Sprite::create(name(0));
+        layer->addChild(sprite);
+        drawnOver(1);
+        sprite->runAction(c.make());
+        EXPECT_EQ(drawnOver(c.frames), c.drawn);
+        sprite->removeFromParent();
+        drawnOver(1);
+    }
 }
 
 TEST_F(TextureLifeTest, ARepeatingAnimationKeepsItsFramesWhileItRuns) {
@@ -346,9 +756,9 @@ TEST_F(StatsLineTest, NamesTheSlowestFrameItsSceneAndTheFramesOverBudget) {
     stats.record(20.5, scene);    // the fixture's scene, named after its layer
     stats.record(16.7, nullptr);  // exactly the budget is within it
     stats.record(17.0, nullptr);
-    EXPECT_EQ(driver::StatsLine(stats, 80.25, size_t(19) << 20),
+    EXPECT_EQ(driver::StatsLine(stats, 80.25, {size_t(19) << 20, 1234, 567, 89}),
               "stats frames 4 slowest-ms 20.50 slowest-scene Layer over-budget 2 peak-rss-mib 80.2 "
-              "peak-pictures-mib 19.0");
+              "peak-pictures-mib 19.0 decodes 1234 cache-hits 567 unpacks 89");
 }
 
 }  // namespace
