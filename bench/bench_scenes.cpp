@@ -285,6 +285,10 @@ void BM_SceneBuildCold(benchmark::State& state) {
     Game& game = Game::get();
     state.SetLabel(entry.name);
     engine::TextureCache& cache = engine::TextureCache::instance();
+    // Nothing kept for a revisit either: no recent pictures, no packed copies.
+    const double recentShare = cache.recentShare(), packedShare = cache.packedShare();
+    cache.setRecentShare(0);
+    cache.setPackedShare(0);
     double decodes = 0, bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -302,6 +306,8 @@ void BM_SceneBuildCold(benchmark::State& state) {
         decodes += cache.takeFrameDecodes();
         bytes += double(cache.decodedBytes() - std::min(before, cache.decodedBytes()));
     }
+    cache.setRecentShare(recentShare);
+    cache.setPackedShare(packedShare);
     const double n = double(state.iterations());
     state.counters["decodes"] = decodes / n;
     state.counters["pictures_MiB"] = bytes / n / (1024.0 * 1024.0);
