@@ -7,30 +7,8 @@
 # button leads on. Skipped (status 77) where Xvfb or xdotool is not installed.
 set -u
 game="$1"; assets="$2"; work="$3"
-command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
-rm -rf "$work"; mkdir -p "$work/data"
-server=""; player=""
-finish() {
-  [ -n "$player" ] && kill "$player" 2> /dev/null
-  [ -n "$server" ] && kill "$server" 2> /dev/null
-  wait 2> /dev/null
-}
-trap finish EXIT
-
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
-
-# Waits up to 20 s for a log line holding $1.
-await() {
-  for _ in $(seq 200); do grep -qF -- "$1" "$work/log.txt" 2> /dev/null && return 0; sleep 0.1; done
-  echo "no '$1' in the log"; tail -5 "$work/log.txt"; return 1
-}
+. "$(dirname "$0")/xvfb_session.sh"
+start_xvfb 1280x800
 
 printf 'wait 6\ndump\n' > "$work/script.txt"
 "$game" --window 1280x720 --assets "$assets" --data-dir "$work/data" --seed 1 --script "$work/script.txt" \
