@@ -11,7 +11,7 @@ packages=(
   openjdk-17-jdk-headless
   lame libebur128-dev fonts-dejavu-core optipng
   clang libclang-rt-14-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils openbox
   emscripten node-acorn dpkg-dev chromium python3
 )
 

@@ -50,6 +50,7 @@ public:
     bool enterBackground();
     // True when the app was in the background until now.
     bool enterForeground();
+    bool inBackground() const { return background_; }
 
 private:
     bool background_ = false;

@@ -326,9 +326,22 @@ private:
         if (lifeCycle_.enterForeground()) needsRedraw_ = true;
     }
 
+    // A press in the window while it lost the focus is the player coming
+    // back. A window manager gives the focus to the window clicked (and SDL
+    // then passes the click on, as the hint asks); with none, the window
+    // system sends only the press, and the focus stays where it went: the
+    // game comes back at the press and takes the focus, so the keys follow.
+    void comeBackOnPress(const SDL_Event& event) {
+        if (event.type != SDL_MOUSEBUTTONDOWN || !lifeCycle_.inBackground() || !window_) return;
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
+        enterForeground();
+        SDL_SetWindowInputFocus(window_);
+    }
+
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            comeBackOnPress(event);
             if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event)) continue;
             switch (event.type) {
             case SDL_KEYDOWN:
@@ -448,6 +461,10 @@ bool reachesADisplay() {
 WindowStart startWindowFrontEnd(const WindowSettings& settings) {
     WindowStart start;
     {
+        // The click that gives the window the focus back is a touch like any
+        // other (SDL drops it otherwise): a player who comes back from another
+        // window and taps play expects the game to answer.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             start.failure = WindowFailure::NoDisplay;

@@ -27,21 +27,10 @@ xdotool key --delay 60 $(for _ in $(seq 50); do printf 'F11 '; done)
 sleep 1
 grep -q "replace LoadingScreen" "$work/log.txt" && { echo "the toggles started the game"; exit 1; }
 
-# The window's size now, as the window system has it, and the place in it
-# of the shown part of the design (the largest rectangle of its shape,
-# centred).
+# The window's size now, as the window system has it.
 eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
 [ "$WIDTH x $HEIGHT" = "768 x 1024" ] || echo "note: the window is ${WIDTH}x$HEIGHT after the toggles"
-dump=$(grep " dump " "$work/log.txt" | tail -1)
-box=$(echo "$dump" | grep -o '"image": "MS_play-button.png"[^}]*' | grep -o '"screen": \[[^]]*\]' | tr -d '"screen:[] ')
-[ -n "$box" ] || { echo "no play button in the dump"; exit 1; }
-shown=$(echo "$dump" | grep -o '"shown": \[[^]]*\]' | tr -d '"shown:[] ')
-[ -n "$shown" ] || shown="0,0,768,1024"
-read -r px py < <(echo "$box,$shown" | awk -F, -v W="$WIDTH" -v H="$HEIGHT" '{
-  sx = $5; sy = $6; sw = $7; sh = $8; w = W; h = H;
-  if (W * sh > H * sw) w = H * sw / sh; else h = W * sh / sw;
-  x0 = (W - w) / 2; y0 = (H - h) / 2; cx = $1 + $3 / 2; cy = $2 + $4 / 2;
-  printf "%d %d\n", x0 + (cx - sx) * w / sw, y0 + (sy + sh - cy) * h / sh }')
+read -r px py < <(place_of "$window" MS_play-button.png) && [ -n "$px" ] || exit 1
 
 xdotool mousemove --window "$window" "$px" "$py" click 1
 await "replace LoadingScreen" || { echo "after the toggles the click on the play button at $px,$py did nothing"; exit 1; }

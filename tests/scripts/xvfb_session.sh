@@ -1,13 +1,16 @@
 # Sourced by the window tests after setting `game`, `assets` and `work`:
 # skips (status 77) without Xvfb or xdotool, starts an Xvfb display of the
-# size given to start_xvfb (WIDTHxHEIGHT) with no window manager, takes it
-# down with the player on exit, and offers await LINE-PART.
+# size given to start_xvfb (WIDTHxHEIGHT) with no window manager (or with
+# one, after start_window_manager), takes it down with the player (and the
+# process in `other`, if any) on exit, and offers await LINE-PART and
+# place_of WINDOW PICTURE.
 command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
 rm -rf "$work"; mkdir -p "$work/data"
-server=""; player=""
+server=""; player=""; manager=""; other=""
 finish() {
-  [ -n "$player" ] && kill "$player" 2> /dev/null
-  [ -n "$server" ] && kill "$server" 2> /dev/null
+  for process in "$player" "$other" "$manager" "$server"; do
+    [ -n "$process" ] && kill "$process" 2> /dev/null
+  done
   wait 2> /dev/null
 }
 trap finish EXIT
@@ -27,4 +30,35 @@ start_xvfb() {
 await() {
   for _ in $(seq 200); do grep -qF -- "$1" "$work/log.txt" 2> /dev/null && return 0; sleep 0.1; done
   echo "no '$1' in the log"; tail -5 "$work/log.txt"; return 1
+}
+
+# A window manager (openbox: gives the focus to the window clicked) on the
+# display, once it manages it; skips without one.
+start_window_manager() {
+  command -v openbox > /dev/null && command -v xprop > /dev/null || { echo "no openbox or xprop: skipped"; exit 77; }
+  openbox > "$work/manager.log" 2>&1 &
+  manager=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  echo "the window manager did not start"; cat "$work/manager.log"; exit 1
+}
+
+# Where window $1 shows the middle of the picture $2 of the last dump in the
+# log, in its pixels ("X Y"): the shown part of the design is the largest
+# rectangle of its shape, centred in the window as the window system has it.
+place_of() {
+  local dump box shown WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  dump=$(grep " dump " "$work/log.txt" | tail -1)
+  box=$(echo "$dump" | grep -o "\"image\": \"$2\"[^}]*" | grep -o '"screen": \[[^]]*\]' | tr -d '"screen:[] ')
+  [ -n "$box" ] || { echo "no $2 in the dump" >&2; return 1; }
+  shown=$(echo "$dump" | grep -o '"shown": \[[^]]*\]' | tr -d '"shown:[] ')
+  [ -n "$shown" ] || shown="0,0,768,1024"
+  echo "$box,$shown" | awk -F, -v W="$WIDTH" -v H="$HEIGHT" '{
+    sx = $5; sy = $6; sw = $7; sh = $8; w = W; h = H;
+    if (W * sh > H * sw) w = H * sw / sh; else h = W * sh / sw;
+    x0 = (W - w) / 2; y0 = (H - h) / 2; cx = $1 + $3 / 2; cy = $2 + $4 / 2;
+    printf "%d %d\n", x0 + (cx - sx) * w / sw, y0 + (sy + sh - cy) * h / sh }'
 }
