@@ -7,8 +7,12 @@
 #include "desktop/desktop_host.h"
 #include "driver/game_runner.h"
 #include "driver/options.h"
+#include "engine/platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed standard descriptor would be
+    // taken by it (see standard_streams.h).
+    engine::guardStandardStreams();
     std::vector<std::string> args(argv + 1, argv + argc);
     return driver::joyfulMain(args, [](engine::FrontEnd* ui, const driver::Options& options) {
         return std::make_unique<desktop::DesktopHost>(ui, options.interstitialDelay, options.videoDelay);

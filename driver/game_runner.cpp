@@ -21,6 +21,7 @@
 #include "engine/core/files.h"
 #include "engine/render/texture.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/standard_streams.h"
 #include "screens/asset_manifest.h"
 #include "screens/scene_table.h"
 
@@ -126,7 +127,15 @@ int runGame(const Options& options, std::unique_ptr<CommandSource> script, const
             MonkeyReport* monkeyReport) {
     LogSink log;
     std::string error;
-    if (!log.open(effectiveLogFile(options), error)) {
+    bool logLost = false;
+    if (effectiveLogFile(options) == "-" && engine::standardStreamsAtStart().outputClosed) {
+        // Standard output was closed (it is /dev/null now): the lines would
+        // go nowhere. A headless run is its log, so it ends; in a window the
+        // player plays on.
+        std::fprintf(stderr, "joyfulday: standard output is closed: the event log cannot be written\n");
+        if (options.headless) return 1;
+        logLost = true;
+    } else if (!log.open(effectiveLogFile(options), error)) {
         std::fprintf(stderr, "joyfulday: %s\n", error.c_str());
         return kUsageExit;
     }
@@ -224,6 +233,7 @@ int runGame(const Options& options, std::unique_ptr<CommandSource> script, const
         std::fprintf(stderr, "joyfulday: %s\n", error.c_str());
         if (status == 0) status = 1;
     }
+    if (logLost && status == 0) status = 1;
     return status;
 }
 
