@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/core/files.h"
@@ -24,7 +26,8 @@ namespace desktop {
 
 namespace {
 
-constexpr int kToolMilliseconds = 2000;
+// The tool's whole time: its output and its end.
+constexpr int kToolMilliseconds = 1500;
 constexpr size_t kToolOutputLimit = 4096;
 // Names tried for one picture before giving up: " (2)" to " (999)".
 constexpr int kNameTries = 999;
@@ -37,8 +40,39 @@ std::string withoutTrailingSlashes(std::string path) {
     return path;
 }
 
-// What `tool PICTURES` prints on standard output, up to the limit; empty when
-// it cannot be run or does not finish in time (it is then killed).
+int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? int(left.count()) : 0;
+}
+
+// A tool that has not ended in its time is left to itself; a thread of its
+// own waits for its end, so it does not stay behind as a zombie.
+void reapWhenItEnds(pid_t child) {
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// Waits until `child` ends or the deadline passes; true with its status
+// when it ended.
+bool endedBy(pid_t child, std::chrono::steady_clock::time_point deadline, int& status) {
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) return true;
+        if (done < 0 && errno != EINTR) return false;
+        if (millisecondsLeft(deadline) == 0) return false;
+        struct timespec pause {0, 5 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// What `tool PICTURES` prints on standard output; empty when it cannot be
+// run, prints more than the limit, fails, or has not both closed its output
+// and ended within kToolMilliseconds (it is then left running, and reaped
+// when it ends). It runs with SIGPIPE at its default, whatever this
+// process does with it, and with no signal blocked.
 std::string runTool(const char* tool) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return "";
@@ -47,11 +81,21 @@ std::string runTool(const char* tool) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     char name[] = "PICTURES";
     std::string program = tool;
     char* argv[] = {program.data(), name, nullptr};
     pid_t child = -1;
-    const int spawned = posix_spawnp(&child, tool, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&child, tool, &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -59,33 +103,46 @@ std::string runTool(const char* tool) {
         return "";
     }
 
-    std::string text;
-    bool finished = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kToolMilliseconds);
-    while (text.size() < kToolOutputLimit) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+    std::string text;
+    bool closed = false;
+    while (text.size() <= kToolOutputLimit) {
+        const int left = millisecondsLeft(deadline);
+        if (left == 0) break;
         pollfd wait{out[0], POLLIN, 0};
-        const int ready = poll(&wait, 1, int(left.count()));
+        const int ready = poll(&wait, 1, left);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char buffer[512];
         const ssize_t got = read(out[0], buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
-            finished = got == 0;
+            closed = got == 0;
             break;
         }
         text.append(buffer, size_t(got));
     }
     close(out[0]);
-    if (!finished) kill(child, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (!endedBy(child, deadline, status)) {
+        reapWhenItEnds(child);
+        return "";
     }
-    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    if (!closed || text.size() > kToolOutputLimit || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
     return text;
+}
+
+// Whether `path`, an answer of the tool, can be the pictures folder: no
+// control byte (a NUL would cut the name the system sees from the one the
+// player is told), absolute, and either not there yet (the saver makes it)
+// or a folder of this user's (it may be a link to one).
+bool usablePicturesFolder(const std::string& path) {
+    if (path.empty() || path[0] != '/') return false;
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
 }
 
 // Opens the folder `name` in `parent`, made with mode 0755 when missing; it
@@ -168,7 +225,7 @@ std::string PlayersPicturesFolder(const char* tool) {
     const std::string home = homeVariable && homeVariable[0] == '/' ? withoutTrailingSlashes(homeVariable) : "";
     std::string printed = runTool(tool);
     printed = printed.substr(0, printed.find('\n'));
-    if (!printed.empty() && printed[0] == '/' && withoutTrailingSlashes(printed) != home)
+    if (usablePicturesFolder(printed) && withoutTrailingSlashes(printed) != home)
         return withoutTrailingSlashes(printed);
     return home.empty() ? "" : home + "/Pictures";
 }

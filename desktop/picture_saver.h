@@ -13,10 +13,12 @@ constexpr const char* kGamePicturesFolder = "Saffron Joyful Day";
 
 // The player's pictures folder: the first line `tool PICTURES` prints (run
 // directly, found on PATH, never through a shell) when it is an absolute
-// path other than the home folder itself (which the freedesktop.org tool
-// prints when no pictures folder is set), else HOME/Pictures; empty without
-// an absolute HOME. A tool that cannot be run, or takes longer than two
-// seconds, counts as printing nothing.
+// path without a control byte, other than the home folder itself (which the
+// freedesktop.org tool prints when no pictures folder is set), that is a
+// folder of this user's or not there yet; else HOME/Pictures; empty without
+// an absolute HOME. A tool that cannot be run, fails, or has not closed its
+// output and ended within a second and a half in all counts as printing
+// nothing; one still running then is left to itself and reaped when it ends.
 std::string PlayersPicturesFolder(const char* tool = "xdg-user-dir");
 
 struct SavedPicture {

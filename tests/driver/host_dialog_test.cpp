@@ -19,6 +19,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_state.h"
@@ -446,25 +447,34 @@ bool OnPath(const std::string& tool) {
     return false;
 }
 
-TEST_F(HostDialogTest, ThePicturesFolderIsThePlayersAsTheDesktopNamesIt) {
-    const fs::path home = root_ / "home";
-    const fs::path config = root_ / "config";
-    fs::create_directories(home);
-    fs::create_directories(config);
-    // A stand-in for the desktop's tool that prints what it is told to.
-    const fs::path tools = root_ / "tools";
-    fs::create_directories(tools);
-    const fs::path fake = tools / "fake-user-dir";
-    std::ofstream(fake) << "#!/bin/sh\n[ \"$1\" = PICTURES ] || exit 3\ncat \"$FAKE_PRINTS\"\n";
-    fs::permissions(fake, fs::perms::owner_all);
-    const fs::path prints = root_ / "prints.txt";
+// A home, a configuration folder and a stand-in for the desktop's tool
+// (fake-user-dir, first on PATH) that prints what `prints` holds.
+class PicturesToolTest : public HostDialogTest {
+protected:
+    void SetUp() override {
+        HostDialogTest::SetUp();
+        home = root_ / "home";
+        config = root_ / "config";
+        tools = root_ / "tools";
+        fake = tools / "fake-user-dir";
+        prints = root_ / "prints.txt";
+        for (const fs::path& folder : {home, config, tools}) fs::create_directories(folder);
+        writeTool("#!/bin/sh\n[ \"$1\" = PICTURES ] || exit 3\ncat \"$FAKE_PRINTS\"\n");
+        environment.set("HOME", home.string());
+        environment.set("XDG_CONFIG_HOME", config.string());
+        environment.set("FAKE_PRINTS", prints.string());
+        environment.set("PATH", tools.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+    }
+    void writeTool(const std::string& text) {
+        std::ofstream(fake) << text;
+        fs::permissions(fake, fs::perms::owner_all);
+    }
 
+    fs::path home, config, tools, fake, prints;
     Environment environment;
-    environment.set("HOME", home.string());
-    environment.set("XDG_CONFIG_HOME", config.string());
-    environment.set("FAKE_PRINTS", prints.string());
-    environment.set("PATH", tools.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+};
 
+TEST_F(PicturesToolTest, ThePicturesFolderIsThePlayersAsTheDesktopNamesIt) {
     const struct {
         const char* prints;
         std::string folder;
@@ -482,11 +492,11 @@ TEST_F(HostDialogTest, ThePicturesFolderIsThePlayersAsTheDesktopNamesIt) {
         EXPECT_EQ(desktop::PlayersPicturesFolder("fake-user-dir"), c.folder) << (c.prints ? c.prints : "home");
     }
     // A tool that fails, or is not there at all.
-    std::ofstream(fake) << "#!/bin/sh\necho /somewhere\nexit 1\n";
+    writeTool("#!/bin/sh\necho /somewhere\nexit 1\n");
     EXPECT_EQ(desktop::PlayersPicturesFolder("fake-user-dir"), (home / "Pictures").string());
     EXPECT_EQ(desktop::PlayersPicturesFolder("no-such-tool-here"), (home / "Pictures").string());
-    // A tool that never finishes is given two seconds.
-    std::ofstream(fake) << "#!/bin/sh\nexec sleep 30\n";
+    // A tool that does not finish is given a short time.
+    writeTool("#!/bin/sh\nexec sleep 6\n");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(desktop::PlayersPicturesFolder("fake-user-dir"), (home / "Pictures").string());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -500,6 +510,71 @@ TEST_F(HostDialogTest, ThePicturesFolderIsThePlayersAsTheDesktopNamesIt) {
     // Without a home folder there is none.
     environment.set("HOME", std::nullopt);
     EXPECT_EQ(desktop::PlayersPicturesFolder("no-such-tool-here"), "");
+}
+
+// An answer that is not a plain path to a folder of the player's is refused:
+// the home's Pictures is used instead.
+TEST_F(PicturesToolTest, AnAnswerThatIsNotAFolderOfThePlayersIsRefused) {
+    const fs::path mine = root_ / "MyPictures";
+    const fs::path theirs = root_ / "TheirPictures";
+    const fs::path file = root_ / "a-file";
+    fs::create_directories(mine);
+    fs::create_directories(theirs);
+    std::ofstream(file) << "not a folder";
+    // A folder of someone else's: made over to another user where the test
+    // may (as root), else the root folder, which is root's.
+    const std::string foreign =
+        geteuid() == 0 && chown(theirs.c_str(), 65534, 65534) == 0 ? theirs.string() : std::string("/");
+    const std::string fallback = (home / "Pictures").string();
+    const struct {
+        const char* name;
+        std::string prints;
+        std::string folder;
+    } cases[] = {
+        {"a folder of the player's", mine.string() + "\n", mine.string()},
+        {"a link to one", (root_ / "link").string() + "\n", (root_ / "link").string()},
+        {"a NUL inside", mine.string() + std::string("\0/elsewhere\n", 12), fallback},
+        {"an escape", mine.string() + "\x1b[2J\n", fallback},
+        {"a carriage return", mine.string() + "\r\n", fallback},
+        {"a tab", mine.string() + "\tx\n", fallback},
+        {"relative", "MyPictures\n", fallback},
+        {"a file", file.string() + "\n", fallback},
+        {"someone else's folder", foreign + "\n", fallback},
+    };
+    fs::create_directory_symlink(mine, root_ / "link");
+    for (const auto& c : cases) {
+        std::ofstream(prints, std::ios::binary) << c.prints;
+        EXPECT_EQ(desktop::PlayersPicturesFolder("fake-user-dir"), c.folder) << c.name;
+    }
+}
+
+bool Running(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("State:", 0) == 0) return line.find('Z') == std::string::npos;
+    return false;  // gone: reaped
+}
+
+bool Reaped(pid_t pid) { return !fs::exists("/proc/" + std::to_string(pid)); }
+
+// A tool that prints a folder, closes its output and stays: the answer
+// does not wait for its end beyond the short time, the home's Pictures is
+// used, and the tool, left to itself, is reaped once it ends.
+TEST_F(PicturesToolTest, AToolThatDoesNotEndIsNotWaitedForAndReapedLater) {
+    const fs::path pid = root_ / "tool.pid";
+    writeTool("#!/bin/sh\necho $$ > " + pid.string() + "\necho " + root_.string() + "\nexec > /dev/null\nsleep 4\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(desktop::PlayersPicturesFolder("fake-user-dir"), (home / "Pictures").string());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000)) << "waited for the tool's end";
+    pid_t tool = 0;
+    std::ifstream(pid) >> tool;
+    ASSERT_GT(tool, 0);
+    EXPECT_TRUE(Running(tool)) << "the tool was killed";
+    // It ends 4 s after it started; then nothing of it stays, not even a zombie.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Reaped(tool) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Reaped(tool)) << "the tool stayed a zombie";
 }
 
 // --- headless ---------------------------------------------------------------------------------
