@@ -85,8 +85,13 @@ void BridgeClass::shareImage() {
 
     const std::string path = engine::FileSystem::instance().writableDirectory() + kSharedPictureName;
     // A picture that was not written (the canvas logs why) is not handed to
-    // the host: it would share an old picture or none.
-    if (!canvas.saveToFile(path)) return;
+    // the host: it would share an old picture or none. The host hears that
+    // the share failed instead, so the player is not left without an answer.
+    std::string why;
+    if (!canvas.saveToFile(path, &why)) {
+        if (bridge::HostCalls* host = bridge::hostCalls()) host->sharedPictureNotWritten(why);
+        return;
+    }
     engine::eventLog().eventf("log %s", path.c_str());
     CallHost(HostMethodId::OpenShare);
 }

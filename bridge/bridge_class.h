@@ -29,7 +29,8 @@ public:
 
     // Captures the running scene into the writable directory's
     // "imageNameToSave.png" and asks the host to share it; when the picture
-    // could not be written, the failure is logged and the host is not asked.
+    // could not be written, the failure is logged and the host is told that
+    // instead (HostCalls::sharedPictureNotWritten).
     static void shareImage();
     static void saveToGallary(std::string path);
     static void moreApps();

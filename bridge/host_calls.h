@@ -26,6 +26,11 @@ public:
     // game's idle hints wait meanwhile). A host whose dialogs stop the frame
     // loop, or that has none, keeps this default.
     virtual bool showsDialog() const { return false; }
+    // The game could not write the picture it was about to share (`why`:
+    // the failed step and its error, already in the event log), so it does
+    // not ask the host to share it. A host with dialogs of its own tells the
+    // player; the others keep this default.
+    virtual void sharedPictureNotWritten(const std::string& why) { (void)why; }
 };
 
 void setHostCalls(HostCalls* host);

@@ -38,10 +38,24 @@ void DesktopHost::say(const hostdialog::Message& message) {
 
 void DesktopHost::savePicture(const std::string& source) {
     const SavedPicture saved = SavePictureCopy(source, picturesFolder_(), std::time(nullptr));
-    if (saved.ok()) engine::eventLog().event("log picture saved as " + saved.path);
-    else engine::eventLog().event("log picture not saved: " + saved.why);
-    dialog_.show(ui_->shownArea(), saved.ok() ? hostdialog::kSaved : hostdialog::kNotSaved, {hostdialog::kOk},
+    if (saved.ok()) {
+        engine::eventLog().event("log picture saved as " + saved.path);
+        dialog_.show(ui_->shownArea(), hostdialog::kSaved, {hostdialog::kOk}, nullptr);
+        return;
+    }
+    engine::eventLog().event("log picture not saved: " + saved.why);
+    sayNotSaved(saved.why);
+}
+
+void DesktopHost::sayNotSaved(const std::string& why) {
+    dialog_.show(ui_->shownArea(), SaysDiskFull(why) ? hostdialog::kNoRoom : hostdialog::kNotSaved, {hostdialog::kOk},
                  nullptr);
+}
+
+void DesktopHost::sharedPictureNotWritten(const std::string& why) {
+    // From the frame hook, as the other dialogs: the game is inside its
+    // share button's handler now.
+    if (windowed()) replies_.after(0, [this, why] { sayNotSaved(why); });
 }
 
 void DesktopHost::handle(HostMethodId method, const std::string* argument) {

@@ -45,6 +45,9 @@ public:
     const HostDialog& dialog() const { return dialog_; }
     // While a dialog is up the game shows no idle hint.
     bool showsDialog() const override { return dialog_.shown(); }
+    // The game's picture could not be written: in the window the player is
+    // told the share failed (the log already says why).
+    void sharedPictureNotWritten(const std::string& why) override;
 
 private:
     void handle(HostMethodId method, const std::string* argument);
@@ -53,6 +56,8 @@ private:
     void say(const hostdialog::Message& message);
     // Saves the picture file `source` into the pictures folder and says so.
     void savePicture(const std::string& source);
+    // Tells the player a share failed: a full disk, or anything else.
+    void sayNotSaved(const std::string& why);
 
     engine::FrontEnd* ui_;
     bridge::HostReplies replies_;

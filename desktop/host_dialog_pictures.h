@@ -36,8 +36,10 @@ inline constexpr int kMessageHeight = 160;
 inline constexpr Message kLeave{"HostDialog_Leave.png", "Leave the game?", "Your wedding will wait for you."};
 inline constexpr Message kSaved{"HostDialog_Saved.png", "Picture saved!", "In Pictures \u203a Saffron Joyful Day"};
 inline constexpr Message kNotSaved{"HostDialog_NotSaved.png", "Oh no!", "The picture could not be saved."};
+inline constexpr Message kNoRoom{"HostDialog_NoRoom.png", "No room for the picture!",
+                                 "Ask a grown-up to make some space."};
 inline constexpr Message kMoreApps{"HostDialog_MoreApps.png", "More games soon!", "New celebrations are on their way."};
 inline constexpr Message kRate{"HostDialog_Rate.png", "Thank you!", "We are so happy you play with us."};
-inline constexpr Message kMessages[] = {kLeave, kSaved, kNotSaved, kMoreApps, kRate};
+inline constexpr Message kMessages[] = {kLeave, kSaved, kNotSaved, kNoRoom, kMoreApps, kRate};
 
 }  // namespace hostdialog

@@ -168,10 +168,12 @@ int openOwnFolder(int parent, const char* name, std::string& why) {
     return folder;
 }
 
+// The writes, syncs and closes go through the engine's file calls, as every
+// writer's do, so tests can fail them (engine/core/files_faults.h).
 bool writeAll(int file, const std::vector<unsigned char>& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(file, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = engine::fileCalls().write(file, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += size_t(n);
@@ -193,9 +195,9 @@ std::string writeTemporary(int folder, const std::vector<unsigned char>& bytes, 
             why = errorText("create the picture");
             return "";
         }
-        const bool written = writeAll(file, bytes) && fsync(file) == 0;
+        const bool written = writeAll(file, bytes) && engine::fileCalls().fsync(file) == 0;
         if (!written) why = errorText("write the picture");
-        if (close(file) != 0 && written) why = errorText("close the picture");
+        if (engine::fileCalls().close(file) != 0 && written) why = errorText("close the picture");
         if (!why.empty()) {
             unlinkat(folder, name, 0);
             return "";
@@ -219,6 +221,14 @@ int nameWithoutReplacing(int folder, const char* from, const char* to) {
 }
 
 }  // namespace
+
+bool SaysDiskFull(const std::string& why) {
+    for (const int error : {ENOSPC, EDQUOT}) {
+        const std::string text = std::string(": ") + std::strerror(error);
+        if (why.size() >= text.size() && why.compare(why.size() - text.size(), text.size(), text) == 0) return true;
+    }
+    return false;
+}
 
 std::string PlayersPicturesFolder(const char* tool) {
     const char* homeVariable = std::getenv("HOME");

@@ -27,6 +27,11 @@ struct SavedPicture {
     bool ok() const { return !path.empty(); }
 };
 
+// Whether a reason of a failed write (SavedPicture::why, or the engine's
+// "step: error" reasons) says the disk is full: no space left, or the
+// player's quota used up.
+bool SaysDiskFull(const std::string& why);
+
 // Copies the picture file `source` into `picturesFolder`/Saffron Joyful Day/
 // under a name with the local date and time of `when`, "Saffron Joyful Day
 // 2024-05-01 10-22-33.png", or with " (2)", " (3)" … before ".png" while

@@ -33,6 +33,7 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
+#include "engine/core/files_faults.h"
 #include "engine/input/input.h"
 #include "engine/platform/front_end.h"
 #include "engine/render/render_canvas.h"
@@ -359,6 +360,67 @@ TEST_F(HostDialogTest, AShareThatCannotBeSavedSaysSoKindly) {
     EXPECT_EQ(message(), hostdialog::kNotSaved.file);
     EXPECT_FALSE(loggedAfter("log picture not saved: ").empty());
 }
+
+// A share on a failing disk: the game's own picture cannot be written into
+// the data folder (before, the player saw nothing at all), or the copy into
+// the pictures folder cannot. The player is told, the log says why, and no
+// part of a picture stays behind.
+struct FailedShareCase {
+    const char* name;
+    bool whileCapturing;  // the data folder fails, else the pictures folder
+    engine::FileFault fault;
+    const char* message;
+};
+
+class FailedShareTest : public HostDialogTest, public ::testing::WithParamInterface<FailedShareCase> {};
+
+TEST_P(FailedShareTest, TheSharePlayerHearsOfItAndNothingHalfWrittenStays) {
+    const FailedShareCase& c = GetParam();
+    frames(1);
+    std::optional<engine::FaultyFileCalls> faults;
+    if (c.whileCapturing) faults.emplace().failAll(engine::FileCall::Write, c.fault);
+    BridgeClass::shareImage();
+    // The copy is made from the frame hook, after the picture was written.
+    if (!c.whileCapturing) faults.emplace().failAll(engine::FileCall::Write, c.fault);
+    frames(1);
+    faults.reset();
+    ASSERT_TRUE(dialog().shown()) << "the player was not told";
+    EXPECT_EQ(message(), c.message);
+    const std::string why = c.fault == engine::FileFault::NoSpace ? "No space left on device" : "Input/output error";
+    const std::string shared = (root_ / "data" / kSharedPictureName).string();
+    const std::string line = c.whileCapturing ? loggedAfter("log picture " + shared + " could not be written: ")
+                                              : loggedAfter("log picture not saved: ");
+    EXPECT_NE(line.find(why), std::string::npos) << line;
+    EXPECT_EQ(asked_, c.whileCapturing ? 0 : 1) << "an unwritten picture was handed on";
+
+    // Nothing half-written: no temporary in either folder, no copy; the
+    // game's own picture only when it was written whole.
+    for (const fs::path& folder : {root_ / "data", pictures_ / desktop::kGamePicturesFolder}) {
+        if (!fs::exists(folder)) continue;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "prefs.xml" || name == "prefs.xml.lock" ||
+                        (!c.whileCapturing && entry.path() == shared))
+                << "left behind: " << entry.path();
+        }
+    }
+    EXPECT_TRUE(saved().empty());
+
+    // OK closes it, and the game goes on.
+    key(engine::kKeyEnter);
+    EXPECT_FALSE(dialog().shown());
+    tap({700, 50});
+    EXPECT_EQ(began_, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, FailedShareTest,
+    ::testing::Values(
+        FailedShareCase{"DataFolderFull", true, engine::FileFault::NoSpace, hostdialog::kNoRoom.file},
+        FailedShareCase{"DataFolderFailing", true, engine::FileFault::Io, hostdialog::kNotSaved.file},
+        FailedShareCase{"PicturesFolderFull", false, engine::FileFault::NoSpace, hostdialog::kNoRoom.file},
+        FailedShareCase{"PicturesFolderFailing", false, engine::FileFault::Io, hostdialog::kNotSaved.file}),
+    [](const ::testing::TestParamInfo<FailedShareCase>& info) { return std::string(info.param.name); });
 
 // --- saving without overwriting or following ---------------------------------------------------------
 
