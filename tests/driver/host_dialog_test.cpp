@@ -372,6 +372,8 @@ struct FailedShareCase {
     const char* message;
 };
 
+void PrintTo(const FailedShareCase& c, std::ostream* out) { *out << c.name; }
+
 class FailedShareTest : public HostDialogTest, public ::testing::WithParamInterface<FailedShareCase> {};
 
 TEST_P(FailedShareTest, TheSharePlayerHearsOfItAndNothingHalfWrittenStays) {
@@ -631,7 +633,7 @@ TEST_F(PicturesToolTest, AToolThatDoesNotEndIsNotWaitedForAndReapedLater) {
     pid_t tool = 0;
     std::ifstream(pid) >> tool;
     ASSERT_GT(tool, 0);
-    EXPECT_TRUE(Running(tool)) << "the tool was killed";
+    EXPECT_TRUE(Running(tool)) << "the tool was not left to itself";
     // It ends 4 s after it started; then nothing of it stays, not even a zombie.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!Reaped(tool) && std::chrono::steady_clock::now() < limit)
