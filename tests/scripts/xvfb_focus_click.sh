@@ -13,13 +13,7 @@ command -v xmessage > /dev/null || { echo "no xmessage: skipped"; exit 77; }
 start_xvfb 1600x1200
 [ "$mode" = wm ] && start_window_manager
 
-printf 'wait 7\ndump\n' > "$work/script.txt"
-"$game" --window 768x1024 --assets "$assets" --data-dir "$work/data" --seed 1 --script "$work/script.txt" \
-  --log "$work/log.txt" 2> "$work/stderr.txt" &
-player=$!
-await " dump " || exit 1
-window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
-[ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
+open_title
 read -r px py < <(place_of "$window" MS_play-button.png) && [ -n "$px" ] || exit 1
 
 # Another window, away from the game's, takes the focus.

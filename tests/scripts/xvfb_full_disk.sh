@@ -19,13 +19,7 @@ start_xvfb 1600x1200
 mkdir -p "$work/home" "$work/config"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 
-printf 'wait 7\ndump\n' > "$work/script.txt"
-"$game" --window 768x1024 --assets "$assets" --data-dir "$disk" --seed 1 --script "$work/script.txt" \
-  --log "$work/log.txt" 2> "$work/stderr.txt" &
-player=$!
-await " dump " || exit 1
-window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
-[ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
+data_dir="$disk" open_title
 read -r sx sy < <(place_of "$window" share.png) && [ -n "$sx" ] || exit 1
 xdotool mousemove --window "$window" "$sx" "$sy" click 1
 await "could not be written: write: No space left on device" || { echo "($mode) the log does not say why"; exit 1; }

@@ -10,16 +10,7 @@ game="$1"; assets="$2"; work="$3"
 . "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1600x1200
 
-# The dump comes once the title screen takes touches (2 s after it opens
-# at 4 s on the game's clock, which runs behind the wall clock when frames
-# are slow to draw).
-printf 'wait 7\ndump\n' > "$work/script.txt"
-"$game" --window 768x1024 --assets "$assets" --data-dir "$work/data" --seed 1 --script "$work/script.txt" \
-  --log "$work/log.txt" 2> "$work/stderr.txt" &
-player=$!
-await " dump " || exit 1
-window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
-[ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
+open_title
 
 # Without a window manager the keys go to the window under the pointer.
 xdotool mousemove --window "$window" 20 20

@@ -3,7 +3,7 @@
 # size given to start_xvfb (WIDTHxHEIGHT) with no window manager (or with
 # one, after start_window_manager), takes it down with the player (and the
 # process in `other`, if any) on exit, and offers await LINE-PART and
-# place_of WINDOW PICTURE.
+# place_of WINDOW PICTURE, and open_title.
 command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
 rm -rf "$work"; mkdir -p "$work/data"
 server=""; player=""; manager=""; other=""
@@ -61,4 +61,19 @@ place_of() {
     if (W * sh > H * sw) w = H * sw / sh; else h = W * sh / sw;
     x0 = (W - w) / 2; y0 = (H - h) / 2; cx = $1 + $3 / 2; cy = $2 + $4 / 2;
     printf "%d %d\n", x0 + (cx - sx) * w / sw, y0 + (sy + sh - cy) * h / sh }'
+}
+
+# The game in a 768 x 1024 window up to the dump of its title screen, its
+# log in log.txt and its standard error in stderr.txt; sets `player` and
+# `window`. The dump comes once the title screen takes touches (2 s after it
+# opens at 4 s on the game's clock, which runs behind the wall clock when
+# frames are slow to draw). Its data folder is `data_dir`, else data/.
+open_title() {
+  printf 'wait 7\ndump\n' > "$work/script.txt"
+  "$game" --window 768x1024 --assets "$assets" --data-dir "${data_dir:-$work/data}" --seed 1 \
+    --script "$work/script.txt" --log "$work/log.txt" 2> "$work/stderr.txt" &
+  player=$!
+  await " dump " || exit 1
+  window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
+  [ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
 }
