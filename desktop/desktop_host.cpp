@@ -45,15 +45,14 @@ void DesktopHost::savePicture(const std::string& source) {
 }
 
 void DesktopHost::handle(HostMethodId method, const std::string* argument) {
+    // The advertisement network is faked as the table says; what the desktop
+    // shows of each call is below.
+    replies_.answer(method);
     switch (method) {
     case HostMethodId::RequestNewInterstitial:
-        replies_.interstitialRequested();
-        return;
     case HostMethodId::RequestNewRewardedVideo:
-        replies_.rewardedVideoRequested();
-        return;
     case HostMethodId::ShowRewardedVideo:
-        replies_.rewardedVideoShown();
+        // Nothing is shown: the faked advertisement only reports back.
         return;
     case HostMethodId::ExitGamePopup:
     case HostMethodId::ExitGameAdPopup:
