@@ -32,7 +32,7 @@ bool DesktopHost::callWithString(HostMethodId method, const std::string& argumen
 bool DesktopHost::windowed() const { return ui_ && !ui_->headless(); }
 
 void DesktopHost::say(const hostdialog::Message& message) {
-    // Shown from the frame hook, outside the game's own handlers.
+    // Shown from the host's frame task, outside the game's own handlers.
     replies_.after(0, [this, message] { dialog_.show(ui_->shownArea(), message, {hostdialog::kOk}, nullptr); });
 }
 
