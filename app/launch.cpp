@@ -54,8 +54,10 @@ LaunchedGame::~LaunchedGame() {
 }
 
 void LaunchedGame::end() {
-    // What other threads queued still reaches the game before it goes.
-    director().unbindMainThread();
+    // What other threads queued still reaches the game before it goes; the
+    // thread stays bound (until the destructor), so what comes later waits
+    // instead of racing the winding down.
+    director().runQueuedWork();
     if (!host_) return;
     director().removeFrameTask(hostTask_);
     hostTask_ = 0;

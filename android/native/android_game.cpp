@@ -68,8 +68,9 @@ int AndroidGame::finish() {
     if (finished_) return status;
     finished_ = true;
     // The host's last calls (a confirmed exit, an advertisement report) run
-    // here on the game's thread; then the store is written whole.
-    engine::director().unbindMainThread();
+    // here on the game's thread; then the store is written whole. The thread
+    // stays the game's: a call that comes after waits and never races this.
+    engine::director().runQueuedWork();
     engine::director().store().flush();
     game_.end();
     frontEnd_ = nullptr;

@@ -116,6 +116,8 @@ public:
     // every thread counts as the main one.
     void bindMainThread() { frameTasks_.bindMainThread(); }
     void unbindMainThread() { frameTasks_.unbindMainThread(); }
+    // Main thread only: runs now what other threads queued so far.
+    void runQueuedWork() { frameTasks_.drain(); }
     const FrameTasks& frameTasks() const { return frameTasks_; }
 
     // --- an overlay above the scenes ------------------------------------------

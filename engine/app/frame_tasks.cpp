@@ -49,15 +49,24 @@ void FrameTasks::bindMainThread() {
 
 void FrameTasks::unbindMainThread() {
     // Work that was waiting still runs, here on the main thread; whatever it
-    // queues in turn runs too, before the other threads call straight through.
-    while (runQueued() > 0) {
+    // queues in turn, or another thread queues meanwhile, runs too: the
+    // binding goes only under the lock that finds the queue empty.
+    for (;;) {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queued_.empty()) {
+                bound_ = false;
+                mainThread_ = {};
+                return;
+            }
+            work.swap(queued_);
+        }
+        for (auto& call : work) call();
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    bound_ = false;
-    mainThread_ = {};
 }
 
-std::size_t FrameTasks::runQueued() {
+std::size_t FrameTasks::drain() {
     std::vector<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -69,7 +78,7 @@ std::size_t FrameTasks::runQueued() {
 }
 
 void FrameTasks::runFrame(double clock) {
-    runQueued();
+    drain();
     // Tasks added meanwhile wait for the next frame; removed ones are empty.
     const std::size_t count = tasks_.size();
     for (std::size_t i = 0; i < count && i < tasks_.size(); ++i) {  // a task may clear the list
@@ -84,8 +93,6 @@ void FrameTasks::clear() {
     tasks_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     queued_.clear();
-    bound_ = false;
-    mainThread_ = {};
 }
 
 }  // namespace engine

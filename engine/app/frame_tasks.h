@@ -8,7 +8,9 @@
 // thread only. The main thread is the one bound by bindMainThread() (the
 // launch binds the thread it runs on); until one is bound, or after it is
 // unbound, every thread counts as the main thread, so work runs at once on
-// whichever thread hands it over.
+// whichever thread hands it over: the game then runs on no thread (before
+// the launch, after the process's game has wound down), and there is
+// nothing for it to race.
 #pragma once
 
 #include <atomic>
@@ -45,20 +47,22 @@ public:
     // Main thread: makes the calling thread the main thread.
     void bindMainThread();
     // Main thread: runs what is still queued, then lets every thread call
-    // straight through again.
+    // straight through again (work queued meanwhile runs too: none is lost).
     void unbindMainThread();
+    // Main thread: runs what other threads queued so far (a game winding
+    // down runs the host's last calls before it goes); answers how many ran.
+    std::size_t drain();
 
     // Main thread, once a frame: the queued work first (in arrival order),
     // then every task (in the order added). Work queued while this runs
     // waits for the next frame.
     void runFrame(double clock);
 
-    // Main thread: drops every task and queued work, and unbinds.
+    // Main thread: drops every task and the queued work; the bound thread
+    // stays bound (the launch that bound it unbinds it).
     void clear();
 
 private:
-    std::size_t runQueued();
-
     struct Entry {
         Id id;
         Task task;

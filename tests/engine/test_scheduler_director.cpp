@@ -277,6 +277,7 @@ TEST_F(SchedulerTest, FrameTasksRunSideBySideAndLeaveWhenRemoved) {
 // frame and runs there, in arrival order, whatever frame tasks there are;
 // on the main thread, or with none bound, it runs at once.
 TEST_F(SchedulerTest, WorkFromAnotherThreadRunsAtTheMainThreadsNextFrame) {
+    director().unbindMainThread();  // as before any launch
     int unboundRuns = 0;
     std::thread([&] { director().runOnMainThread([&] { ++unboundRuns; }); }).join();
     EXPECT_EQ(unboundRuns, 1) << "no main thread bound: straight through";
