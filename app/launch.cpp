@@ -17,6 +17,9 @@ LaunchedGame::LaunchedGame(const LaunchSettings& settings) {
     engine::FileSystem& files = engine::FileSystem::instance();
     files.setAssetsDirectory(settings.assetsDir);
     files.setWritableDirectory(settings.dataDir);
+    // From here the host's calls from other threads wait for this thread's
+    // frames (before the launch they would race the store being opened).
+    director().bindMainThread();
     std::error_code ec;
     if (!std::filesystem::is_directory(files.writableDirectory(), ec)) return;
 
@@ -34,7 +37,7 @@ void LaunchedGame::launch(engine::FrontEnd& frontEnd, bridge::HostCalls& host, c
     if (!ok_ || host_) return;
     host_ = &host;
     bridge::setHostCalls(host_);
-    director().setFrameHook([this](double clock) { host_->tick(clock); });
+    hostTask_ = director().addFrameTask([this](double clock) { host_->tick(clock); });
     SetRoutes(routes);
 
     engine::Application* application = engine::Application::getInstance();
@@ -45,11 +48,19 @@ void LaunchedGame::launch(engine::FrontEnd& frontEnd, bridge::HostCalls& host, c
     application->applicationDidFinishLaunching();
 }
 
-LaunchedGame::~LaunchedGame() { end(); }
+LaunchedGame::~LaunchedGame() {
+    end();
+    director().unbindMainThread();
+}
 
 void LaunchedGame::end() {
+    // What other threads queued still reaches the game before it goes; the
+    // thread stays bound (until the destructor), so what comes later waits
+    // instead of racing the winding down.
+    director().runQueuedWork();
     if (!host_) return;
-    director().setFrameHook(nullptr);
+    director().removeFrameTask(hostTask_);
+    hostTask_ = 0;
     if (bridge::hostCalls() == host_) bridge::setHostCalls(nullptr);
     host_ = nullptr;
     director().reset();

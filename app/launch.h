@@ -29,8 +29,12 @@ struct LaunchSettings {
 
 // The game, started in two steps. Made, the engine has its folders, its
 // seed and the store (so a main can report a data folder it cannot use
-// before it opens a window); launch() then runs the game on a front end with
-// a host. Gone, the engine is as before: no host, no scene, no frame hook.
+// before it opens a window), and the thread that made it is the game's main
+// thread: from then on a host's calls from other threads wait for its next
+// frame. launch() then runs the game on a front end with a host. Gone, the
+// engine is as before: no host, no scene, no frame task, no bound thread.
+//
+// Threads: main thread only (the one that made it).
 class LaunchedGame {
 public:
     explicit LaunchedGame(const LaunchSettings& settings);
@@ -41,19 +45,20 @@ public:
     // False when the data folder could not be made; launch() then does nothing.
     bool ok() const { return ok_; }
 
-    // Installs the host (its tick runs at the start of every frame, before
-    // the game's own work) and the routes from app/ to the game's places
+    // Installs the host (its tick is a frame task of the director, beside
+    // any other) and the routes from app/ to the game's places
     // (the scene table's), then runs the launch sequence (the first scene),
     // once. The front end (which makes the view the game asks for) and the
     // host must outlive the game.
     void launch(engine::FrontEnd& frontEnd, bridge::HostCalls& host, const Routes& routes);
 
-    // Winds the game down now (before its front end goes); the destructor
-    // does it otherwise.
+    // Winds the game down now (before its front end goes), after running
+    // what other threads queued; the destructor does it otherwise.
     void end();
 
 private:
     bridge::HostCalls* host_ = nullptr;
+    std::uint64_t hostTask_ = 0;  // the director's frame task for the host's tick
     // The game's application object: made here unless the process already
     // has one (the JNI library makes it when the host loads it).
     std::unique_ptr<engine::Application> ownApplication_;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "bridge/host_dialogs.h"  // kSharedPictureName
+
 class BridgeClass {
 public:
     static void requestBannerAd();
@@ -46,5 +48,3 @@ constexpr const char* kRewardedVideoAdStatusKey = "RewardedVideoAdStatus";
 constexpr const char* kVideoClosedKey = "isVideoClosed";
 constexpr const char* kVideoCompletedKey = "isVideoCompleted";
 constexpr const char* kAdScaleRatioKey = "AdScaleRatio";
-// File name of the shared screen picture in the writable directory.
-constexpr const char* kSharedPictureName = "imageNameToSave.png";

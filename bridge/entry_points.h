@@ -7,7 +7,7 @@
 // generated from it, the QA script's `host NAME [ARG]` reads names and
 // arguments from it, and web/host.js is checked against it. A new entry
 // point is a function here, a row in the list and its export in
-// bridge/jni/jni_main.cpp.
+// bridge/jni/jni_exports.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,13 @@
 // How the game reaches its host: one call per row of the host-method table
 // (bridge/host_methods.h), named by its id, optionally with one string
-// argument. The hosts (the JNI transport for Android and the JVM tests, the
-// desktop host, the page's host) answer with a `switch` on the id without a
-// `default:`, so a new row that a host does not answer stops the build
-// (-Werror=switch).
+// argument. The JNI transport and the page's host pass every row on by its
+// name and signature (the Android host template and web/host.js are checked
+// against the table); the desktop host shows what each call means with a
+// `switch` on the id without a `default:`, so a new row it does not answer
+// stops the build (-Werror=switch). The advertisement replies of the hosts
+// that fake them come from the table (bridge/host_replies.h).
+//
+// Threads: main thread only, like the game that calls them.
 #pragma once
 
 #include <string>
@@ -19,8 +23,9 @@ public:
     // is a no-op).
     virtual bool call(HostMethodId method) = 0;
     virtual bool callWithString(HostMethodId method, const std::string& argument) = 0;
-    // The host's turn at the start of every frame, with the driver's clock:
-    // a host without a platform of its own answers its queued replies here.
+    // The host's turn once every frame (a frame task of the director, after
+    // the scene's actions and timers), with the driver's clock: a host
+    // without a platform of its own answers its queued replies here.
     virtual void tick(double clock) { (void)clock; }
     // True while the host shows a dialog of its own over the game (the
     // game's idle hints wait meanwhile). A host whose dialogs stop the frame

@@ -12,15 +12,23 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-void HostReplies::interstitialRequested() { report(EntryPointId::CheckFullScreenAdStatus, 0, interstitialDelay_); }
-
-void HostReplies::rewardedVideoRequested() { report(EntryPointId::CheckRewardedVideoAdStatus, 0, videoDelay_); }
-
-void HostReplies::rewardedVideoShown() {
-    after(videoDelay_, [] {
-        callEntryPoint(EntryPointId::SetRewardedVideoClosed, 1);
-        callEntryPoint(EntryPointId::SetRewardedVideoCompleted, 1);
-    });
+void HostReplies::answer(HostMethodId method) {
+    switch (hostMethod(method).reply) {
+    case HostReply::None:
+        return;
+    case HostReply::InterstitialLoaded:
+        report(EntryPointId::CheckFullScreenAdStatus, 0, interstitialDelay_);
+        return;
+    case HostReply::RewardedVideoLoaded:
+        report(EntryPointId::CheckRewardedVideoAdStatus, 0, videoDelay_);
+        return;
+    case HostReply::RewardedVideoWatched:
+        after(videoDelay_, [] {
+            callEntryPoint(EntryPointId::SetRewardedVideoClosed, 1);
+            callEntryPoint(EntryPointId::SetRewardedVideoCompleted, 1);
+        });
+        return;
+    }
 }
 
 void HostReplies::report(EntryPointId entry, double argument, double delay) {

@@ -1,10 +1,14 @@
 // The replies of a host without an advertisement network, on the driver's
-// virtual clock: a requested interstitial or rewarded video reports loaded
-// after its delay, a shown rewarded video is "watched" to the end and
-// closed after the video delay, each through the entry points the Android
-// host calls. The desktop host and the page's host both answer with these,
-// so a replay sees the same replies at the same virtual times in both, and
-// they queue their other replies (dialogs, the page's reports) here too.
+// virtual clock: each host call is answered as its row of the host-method
+// table says (bridge/host_methods.h): a requested interstitial or rewarded
+// video reports loaded after its delay, a shown rewarded video is "watched"
+// to the end and closed after the video delay, each through the entry
+// points the Android host calls. The desktop host and the page's host both
+// answer with these, so a replay sees the same replies at the same virtual
+// times in both, and they queue their other replies (dialogs, the page's
+// reports) here too.
+//
+// Threads: main thread only (the host's tick is a frame task).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "bridge/entry_points.h"
+#include "bridge/host_methods.h"
 
 namespace bridge {
 
@@ -21,13 +26,9 @@ public:
     HostReplies(double interstitialDelay, double videoDelay)
         : interstitialDelay_(interstitialDelay), videoDelay_(videoDelay) {}
 
-    // requestNewInterstitial: callCheckFullScreenAdStatus after the interstitial delay.
-    void interstitialRequested();
-    // requestNewRewardedVideo: callCheckRewardedVideoAdStatus after the video delay.
-    void rewardedVideoRequested();
-    // ShowRewardedVideo: callSetRewardedVideoClosed(true), then
-    // callSetRewardedVideoCompleted(true), after the video delay.
-    void rewardedVideoShown();
+    // Queues the reply the table names for `method` (nothing for a method
+    // whose reply is HostReply::None).
+    void answer(HostMethodId method);
 
     // Calls `entry` with `argument` (see callEntryPoint) once `delay`
     // seconds have passed; a negative delay never calls.
@@ -36,7 +37,7 @@ public:
     void after(double delay, std::function<void()> run);
 
     // Runs the replies due at driver time `clock`, in the order they were
-    // queued (once a frame on the main thread, from the director's frame hook).
+    // queued (once a frame on the main thread, from the host's frame task).
     void tick(double clock);
     std::size_t pending() const { return replies_.size(); }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The source tree's layers, lowest first, and the check that keeps them.
 
-Every top-level folder of C++ code (and the two transport folders inside
-bridge/) sits on one floor. An include may point into its own folder or to a
+Every top-level folder of C++ code sits on one floor (the bridge's
+transports, bridge/jni/ and bridge/web/, are part of bridge/). An include may point into its own folder or to a
 folder on a lower floor; one that points sideways or up, or a pair of folders
 that include each other, fails the check. The README's Layout table lists the
 folders in this same order, and the check fails when it does not.
@@ -30,8 +30,8 @@ FLOORS = [
     ["styling"],
     ["ceremony", "rituals"],
     ["screens"],
-    ["driver", "bridge/jni", "bridge/web"],
-    ["desktop", "web"],
+    ["driver"],
+    ["desktop", "web", "android"],
     ["bench", "fuzz"],
 ]
 
@@ -157,8 +157,11 @@ def selftest():
          "up from engine/ to app/"),
         ("a sideways include", {"ceremony/c.cpp": '#include "rituals/d.h"\n', "rituals/d.h": ""},
          "sideways from ceremony/ to rituals/"),
-        ("a transport above the bridge", {"bridge/e.cpp": '#include "bridge/jni/f.h"\n', "bridge/jni/f.h": ""},
-         "up from bridge/ to bridge/jni/"),
+        ("a transport reaching for the game", {"bridge/jni/e.cpp": '#include "app/f.h"\n', "app/f.h": ""},
+         "up from bridge/ to app/"),
+        ("the bridge reaching for a program",
+         {"bridge/web/p.cpp": '#include "android/native/q.h"\n', "android/native/q.h": ""},
+         "up from bridge/ to android/"),
         ("a node reaching for the director",
          {"engine/scene/n.cpp": '#include "engine/app/director.h"\n', "engine/app/director.h": ""},
          "up from engine/ to engine/app/"),

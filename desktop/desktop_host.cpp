@@ -32,7 +32,7 @@ bool DesktopHost::callWithString(HostMethodId method, const std::string& argumen
 bool DesktopHost::windowed() const { return ui_ && !ui_->headless(); }
 
 void DesktopHost::say(const hostdialog::Message& message) {
-    // Shown from the frame hook, outside the game's own handlers.
+    // Shown from the host's frame task, outside the game's own handlers.
     replies_.after(0, [this, message] { dialog_.show(ui_->shownArea(), message, {hostdialog::kOk}, nullptr); });
 }
 
@@ -59,15 +59,14 @@ void DesktopHost::sharedPictureNotWritten(const std::string& why) {
 }
 
 void DesktopHost::handle(HostMethodId method, const std::string* argument) {
+    // The advertisement network is faked as the table says; what the desktop
+    // shows of each call is below.
+    replies_.answer(method);
     switch (method) {
     case HostMethodId::RequestNewInterstitial:
-        replies_.interstitialRequested();
-        return;
     case HostMethodId::RequestNewRewardedVideo:
-        replies_.rewardedVideoRequested();
-        return;
     case HostMethodId::ShowRewardedVideo:
-        replies_.rewardedVideoShown();
+        // Nothing is shown: the faked advertisement only reports back.
         return;
     case HostMethodId::ExitGamePopup:
     case HostMethodId::ExitGameAdPopup:

@@ -37,7 +37,7 @@ public:
     bool callWithString(HostMethodId method, const std::string& argument) override;
 
     // Runs the replies that are due at driver time `clock` (called once per
-    // frame on the main thread, from the director's frame hook).
+    // frame on the main thread, from the host's frame task).
     void tick(double clock) override { replies_.tick(clock); }
     std::size_t pendingReplies() const { return replies_.pending(); }
 
@@ -52,7 +52,7 @@ public:
 private:
     void handle(HostMethodId method, const std::string* argument);
     bool windowed() const;
-    // Shows a message with one button, from the frame hook.
+    // Shows a message with one button, from the host's frame task.
     void say(const hostdialog::Message& message);
     // Saves the picture file `source` into the pictures folder and says so.
     void savePicture(const std::string& source);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "desktop/host_dialog_pictures.h"
+#include "bridge/host_dialogs.h"
 #include "engine/core/geometry.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "bridge/host_dialogs.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/particles/emitter.h"
@@ -137,6 +138,11 @@ std::vector<std::string> AllAssetNames() {
         }
         ExpandFileRanges(place.files, listed);
     }
+    // The desktop host's dialogs, last: no scene shows them (the page's
+    // packs thus keep them in the last one, fetched in the background).
+    listed.emplace_back(hostdialog::kBoard);
+    for (const hostdialog::Button& button : hostdialog::kButtons) listed.emplace_back(button.file);
+    for (const hostdialog::Message& message : hostdialog::kMessages) listed.emplace_back(message.file);
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (std::string& name : listed)

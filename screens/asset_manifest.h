@@ -1,7 +1,7 @@
 // Every asset file the game can ask for: pictures, particle property lists
 // with their textures, and sounds: the files every screen shares, then each
 // place's files from the scene table (the bride's with the first place that
-// shows her). The QA driver's --check-assets and the asset tests read it;
+// shows her), then the pictures of the desktop host's dialogs. The QA driver's --check-assets and the asset tests read it;
 // the placeholder generator draws exactly these.
 #pragma once
 

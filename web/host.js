@@ -13,6 +13,19 @@
 
 (function () {
   const DATA_DIR = "/data";
+  // The words of the host's dialogs and the shared picture's name, as the
+  // game has them (bridge/host_dialogs.h; the build's page_tables check
+  // fails when they differ).
+  const WORDS = {
+    leave: ["Leave the game?", "Your wedding will wait for you."],
+    moreApps: ["More games soon!", "New celebrations are on their way."],
+    rate: ["Thank you!", "We are so happy you play with us."],
+    yes: "Yes",
+    no: "No",
+    shareOffer: ["Your picture", "Save picture", "Close"],
+    noPicture: "There is no picture to share.",
+    sharedPicture: "imageNameToSave.png",
+  };
   const ASSETS_DIR = "/assets";
   const SCRIPT_FILE = "/script.txt";
   // A download that brings no byte for this long has stalled.
@@ -587,7 +600,7 @@
   function share(path, name) {
     const bytes = sharedFile(path);
     if (!bytes) {
-      toast("There is no picture to share.");
+      toast(WORDS.noPicture);
       return;
     }
     let file = null;
@@ -623,13 +636,23 @@
     ShowFullScreenAd() {},
     requestNewRewardedVideo() {},
     ShowRewardedVideo() {},
-    openShare() { share(DATA_DIR + "/imageNameToSave.png", "SaffronJoyfulDay.png"); },
+    openShare() { share(DATA_DIR + "/" + WORDS.sharedPicture, "SaffronJoyfulDay.png"); },
     saveToGallary(path) { share(path || "", "SaffronJoyfulDay.png"); },
-    moreApps() { toast("Would open the store page with more apps."); },
-    RateUs() { toast("Would open the game's store page to rate it."); },
+    moreApps() { toast(WORDS.moreApps.join(" ")); },
+    RateUs() { toast(WORDS.rate.join(" ")); },
     exitGamePopup() { askToLeave(); },
     exitGameAdPopup() { askToLeave(); },
   };
+
+  // The dialogs speak the game's words.
+  const say = (id, text) => { document.getElementById(id).textContent = text; };
+  say("exit-text", WORDS.leave[0]);
+  say("exit-more", WORDS.leave[1]);
+  say("exit-yes", WORDS.yes);
+  say("exit-no", WORDS.no);
+  say("share-title", WORDS.shareOffer[0]);
+  say("share-save", WORDS.shareOffer[1]);
+  say("share-close", WORDS.shareOffer[2]);
 
   document.getElementById("exit-yes").addEventListener("click", () => {
     show("exit-dialog", false);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "art.h"
-#include "desktop/host_dialog_pictures.h"
+#include "bridge/host_dialogs.h"
 #include "registry.h"
 
 namespace gen {

@@ -164,8 +164,8 @@ bool javaSignature(const std::string& params, std::string& signature) {
 
 // Every host method must be a public static void method of the template
 // with the table's signature, every entry point a static native method with
-// its signature, and the template declares no native method the library
-// does not export.
+// its signature, the template declares no native method the library does
+// not export, and its share reads the picture under the game's name for it.
 int checkTemplate(const std::string& path) {
     std::string text;
     if (!readFile(path, text)) {
@@ -209,6 +209,12 @@ int checkTemplate(const std::string& path) {
                          row.name, row.signature.c_str());
             ++problems;
         }
+    }
+    // The template shares the picture the game writes, under the game's name for it.
+    if (methods.count("openShare") && text.find(std::string("\"") + kSharedPictureName + "\"") == std::string::npos) {
+        std::fprintf(stderr, "%s: openShare does not read the shared picture \"%s\" (bridge/host_dialogs.h)\n",
+                     path.c_str(), kSharedPictureName);
+        ++problems;
     }
     for (const auto& [name, signature] : natives) {
         bool known = false;

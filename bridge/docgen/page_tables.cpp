@@ -9,12 +9,15 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bridge/entry_points.h"
+#include "bridge/host_dialogs.h"
 #include "bridge/host_methods.h"
 
 namespace {
@@ -164,6 +167,37 @@ int signatureArguments(const std::string& signature) {
     return n;
 }
 
+// A JavaScript string literal of `text`.
+std::string jsString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string jsList(std::initializer_list<const char*> texts) {
+    std::string out = "[";
+    for (const char* text : texts) out += (out.size() > 1 ? ", " : "") + jsString(text);
+    return out + "]";
+}
+
+// The members WORDS must have, each as it must stand in host.js.
+std::vector<std::pair<std::string, std::string>> expectedWords() {
+    using namespace hostdialog;
+    return {
+        {"leave", jsList({kLeave.first, kLeave.second})},
+        {"moreApps", jsList({kMoreApps.first, kMoreApps.second})},
+        {"rate", jsList({kRate.first, kRate.second})},
+        {"yes", jsString(kYes.word)},
+        {"no", jsString(kNo.word)},
+        {"shareOffer", jsList({kShareOffer.title, kShareOffer.save, kShareOffer.close})},
+        {"noPicture", jsString(kNoPicture)},
+        {"sharedPicture", jsString(kSharedPictureName)},
+    };
+}
+
 int check(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -213,10 +247,21 @@ int check(const std::string& path) {
     }
     for (const auto& [name, member] : entries) problem("entries has " + name + ", which is no entry point of the game");
 
+    const std::size_t words = text.find("const WORDS = {");
+    const std::size_t wordsEnd = words == std::string::npos ? words : text.find("};", words);
+    if (wordsEnd == std::string::npos) {
+        problem("has no `const WORDS = { ... };`, the words of the host dialogs");
+    } else {
+        const std::string block = text.substr(words, wordsEnd - words);
+        for (const auto& [key, literal] : expectedWords())
+            if (block.find("\n    " + key + ": " + literal + ",") == std::string::npos)
+                problem("WORDS." + key + " is not " + literal + " (bridge/host_dialogs.h)");
+    }
+
     if (problems) {
         std::fprintf(stderr,
                      "%d difference(s) between the page's script host and the bridge's tables "
-                     "(bridge/host_methods.h, bridge/entry_points.h)\n",
+                     "(bridge/host_methods.h, bridge/entry_points.h, bridge/host_dialogs.h)\n",
                      problems);
         return 1;
     }

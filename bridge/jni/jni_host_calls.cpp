@@ -4,18 +4,12 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "app/game_state.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>
 #endif
 
 namespace joyjni {
-
-JniHostCalls& transport() {
-    static JniHostCalls calls;
-    return calls;
-}
 
 void logLine(const char* format, ...) {
     char buffer[512];
@@ -30,8 +24,9 @@ void logLine(const char* format, ...) {
 #endif
 }
 
-void JniHostCalls::attach(JavaVM* vm, JNIEnv* env, const char* hostClass) {
+void JniHostCalls::attach(JavaVM* vm, JNIEnv* env) {
     vm_ = vm;
+    const char* hostClass = className_ ? className_() : nullptr;
     hostClassName_ = hostClass ? hostClass : "";
     if (!env || hostClassName_.empty()) return;
     jclass local = env->FindClass(hostClassName_.c_str());
@@ -75,59 +70,17 @@ jclass JniHostCalls::classFor(JNIEnv* env, const char* className, bool& local) {
     return found;
 }
 
-namespace {
-
-// Whether a method takes the string argument: how each host method's
-// arguments go through JNI's variadic call, which checks nothing itself.
-constexpr bool takesString(HostMethodId method) {
-    switch (method) {
-    case HostMethodId::RequestBannerAd:
-    case HostMethodId::ShowBannerAd:
-    case HostMethodId::HideBannerAd:
-    case HostMethodId::RequestNewInterstitial:
-    case HostMethodId::ShowFullScreenAd:
-    case HostMethodId::RequestNewRewardedVideo:
-    case HostMethodId::ShowRewardedVideo:
-    case HostMethodId::OpenShare:
-    case HostMethodId::MoreApps:
-    case HostMethodId::RateUs:
-    case HostMethodId::ExitGamePopup:
-    case HostMethodId::ExitGameAdPopup:
-        return false;
-    case HostMethodId::SaveToGallary:
-        return true;
-    }
-    return false;
-}
-
-constexpr bool sameText(const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
-// The arguments passed are the ones the table's signatures name.
-constexpr bool argumentsMatchTheTable() {
-    for (std::size_t i = 0; i < kHostMethodCount; ++i) {
-        const char* expected = takesString(static_cast<HostMethodId>(i)) ? "(Ljava/lang/String;)V" : "()V";
-        if (!sameText(kHostMethods[i].signature, expected)) return false;
-    }
-    return true;
-}
-static_assert(argumentsMatchTheTable(), "a host method's signature differs from the arguments the transport passes");
-
-}  // namespace
-
 bool JniHostCalls::invoke(HostMethodId which, const std::string* argument) {
     const HostMethod& row = hostMethod(which);
     const char* method = row.name;
     const char* signature = row.signature;
-    if (takesString(which) != (argument != nullptr)) {
+    if (hostMethodTakesString(which) != (argument != nullptr)) {
         logLine("host method %s%s called with the wrong arguments", method, signature);
         return false;
     }
     JNIEnv* env = this->env();
     if (!env) return false;
-    const char* className = AppActivityClassName;
+    const char* className = className_ ? className_() : nullptr;
     bool local = false;
     jclass cls = classFor(env, className, local);
     if (!cls) {

@@ -14,29 +14,9 @@ bool PageHost::hand(HostMethodId method, const std::string* argument) {
     const HostMethod& row = hostMethod(method);
     // A method the page lacks is a call that was not answered.
     if (!page_.call(row.name, row.signature, argument)) return false;
-    switch (method) {
-    case HostMethodId::RequestNewInterstitial:
-        replies_.interstitialRequested();
-        break;
-    case HostMethodId::RequestNewRewardedVideo:
-        replies_.rewardedVideoRequested();
-        break;
-    case HostMethodId::ShowRewardedVideo:
-        replies_.rewardedVideoShown();
-        break;
-    case HostMethodId::RequestBannerAd:
-    case HostMethodId::ShowBannerAd:
-    case HostMethodId::HideBannerAd:
-    case HostMethodId::ShowFullScreenAd:
-    case HostMethodId::OpenShare:
-    case HostMethodId::SaveToGallary:
-    case HostMethodId::MoreApps:
-    case HostMethodId::RateUs:
-    case HostMethodId::ExitGamePopup:
-    case HostMethodId::ExitGameAdPopup:
-        // The page shows these itself (web/host.js).
-        break;
-    }
+    // The advertisements are faked here (the page shows none); the page's
+    // script shows the dialogs itself (web/host.js).
+    replies_.answer(method);
     return true;
 }
 

@@ -39,7 +39,7 @@ public:
     // have passed; a negative delay never calls. False for an unknown entry.
     bool report(const std::string& entry, double argument, double delay);
     // Runs the replies and reports due at driver time `clock` (once a frame,
-    // from the director's frame hook, on the main thread).
+    // from the host's frame task, on the main thread).
     void tick(double clock) override { replies_.tick(clock); }
     std::size_t pendingReports() const { return replies_.pending(); }
 

@@ -3,6 +3,10 @@
 // a local time fraction. All formulas follow the engine's documented
 // behaviour: "to" actions read their start value when their turn comes,
 // position actions add up by applying their own change per frame.
+//
+// Threads: main thread only. Actions change their nodes (which mark the node
+// context's redraw) and a frame animation holds its pictures in the texture
+// cache; none of these takes a lock.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,7 @@
 // Runs every action on the virtual game clock. An action started on a node
 // that is not in a running scene waits and starts when its scene enters.
+//
+// Threads: main thread only; step() runs the actions, which change nodes.
 #pragma once
 
 #include <cstddef>

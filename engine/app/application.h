@@ -1,5 +1,9 @@
 // The game's entry into the engine: one Application object whose hooks the
 // front end calls (surface attributes, launch, background, foreground).
+//
+// Threads: main thread only. The front ends call the hooks on the thread that
+// runs the frames; a host on another thread reaches the game through the
+// director's runOnMainThread, never through these.
 #pragma once
 
 namespace engine {

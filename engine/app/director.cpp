@@ -180,7 +180,7 @@ void Director::stepFrame() {
             if (now - transitionStart_ >= transitionDuration_ - kTimeEpsilon) finishTransition();
         }
     }
-    if (frameHook_) frameHook_(clockTime());
+    frameTasks_.runFrame(clockTime());
     AutoreleasePool::instance().drain();
     if (sceneChanged_) {
         sceneChanged_ = false;
@@ -224,7 +224,7 @@ void Director::reset() {
     audio_.reset();
     store_.clear();
     pendingInput_.clear();
-    frameHook_ = nullptr;
+    frameTasks_.clear();
     sceneChanged_ = false;
     nextPictures_ = nullptr;
     TextureCache::instance().prepare({});

@@ -12,6 +12,7 @@
 
 #include "engine/actions/action_manager.h"
 #include "engine/app/frame_stats.h"
+#include "engine/app/frame_tasks.h"
 #include "engine/audio/audio.h"
 #include "engine/core/geometry.h"
 #include "engine/input/input.h"
@@ -100,8 +101,24 @@ public:
     // The scene the player sees and touches: the incoming one during a fade.
     Scene* currentScene() const { return incoming_ ? incoming_ : running_; }
 
-    // Hook called once per frame with the driver clock (desktop host replies).
-    void setFrameHook(std::function<void(double clock)> hook) { frameHook_ = std::move(hook); }
+    // --- per-frame tasks and work from other threads ----------------------------
+    // A task runs once every frame, after the scene's actions and timers,
+    // with the driver clock (a host's delayed replies); tasks run in the
+    // order they were added and never replace each other. Main thread only.
+    FrameTasks::Id addFrameTask(FrameTasks::Task task) { return frameTasks_.add(std::move(task)); }
+    void removeFrameTask(FrameTasks::Id id) { frameTasks_.remove(id); }
+    // Any thread: runs `work` at once on the main thread, else queues it;
+    // queued work runs at the next frame, before the tasks, in arrival order.
+    void runOnMainThread(std::function<void()> work) { frameTasks_.run(std::move(work)); }
+    bool onMainThread() const { return frameTasks_.onMainThread(); }
+    // Main thread only: the thread that runs the frames (the launch binds
+    // its own); unbinding runs what is still queued. Until a thread is bound
+    // every thread counts as the main one.
+    void bindMainThread() { frameTasks_.bindMainThread(); }
+    void unbindMainThread() { frameTasks_.unbindMainThread(); }
+    // Main thread only: runs now what other threads queued so far.
+    void runQueuedWork() { frameTasks_.drain(); }
+    const FrameTasks& frameTasks() const { return frameTasks_; }
 
     // --- an overlay above the scenes ------------------------------------------
     // A node tree drawn over the running scene and any fade, in design
@@ -166,7 +183,7 @@ private:
     bool ended_ = false;
     int exitCode_ = 0;
     std::vector<InputEvent> pendingInput_;
-    std::function<void(double)> frameHook_;
+    FrameTasks frameTasks_;
     Node* overlay_ = nullptr;
     OverlayInput overlayInput_;
     bool sceneChanged_ = false;

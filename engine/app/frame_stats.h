@@ -1,6 +1,9 @@
 // Frame statistics: how long each frame worked (update, decoding, uploading,
 // drawing; not the sleep or the wait for the display), the slowest frame and
 // the scene it showed, and how many went over the frame's budget.
+//
+// Threads: monotonicMs() may be called from any thread. A FrameStats is a
+// plain value; the director's is main thread only.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +37,7 @@ private:
 };
 
 // Wall-clock milliseconds from a monotonic clock, for measuring work only.
+// Any thread.
 double monotonicMs();
 
 }  // namespace engine

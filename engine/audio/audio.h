@@ -2,6 +2,13 @@
 // writes the event log, hands out effect ids and knows when an effect has
 // ended (from the decoded length, on the game clock). The sound itself goes
 // to a backend: SDL_mixer in the window and the page, nothing when headless.
+//
+// Threads: main thread only, except mp3Duration() and wavDuration(), which
+// read only the bytes they are given and may be called from any thread.
+// SDL_mixer mixes on SDL's audio thread, but the engine installs no callback
+// there (no channel-finished or music-finished hook): an effect's end is
+// known from its decoded length on the game clock, so no engine code runs on
+// the audio thread.
 #pragma once
 
 #include <map>
@@ -43,7 +50,9 @@ public:
     void setEffectsVolume(float) override {}
 };
 
-// SDL_mixer; falls back to silence when no audio device opens.
+// SDL_mixer; falls back to silence when no audio device opens. SDL's audio
+// thread streams the music from bytes the backend keeps; stopping or
+// replacing the music halts the stream before they are freed.
 std::unique_ptr<AudioBackend> makeSdlMixerBackend();
 
 class Audio {
@@ -108,10 +117,12 @@ private:
 // begin at least three frames. The length counts the samples of every audio
 // frame (an encoder's Xing/Info/VBRI header frame is not audio), less the
 // encoder delay and padding that a LAME tag records, as decoders drop them.
+// Any thread.
 double mp3Duration(const unsigned char* data, size_t size);
 
 // Length in seconds of a RIFF WAVE file (PCM data chunk size / byte rate);
 // < 0 when the header is malformed or the data chunk runs past the end.
+// Any thread.
 double wavDuration(const unsigned char* data, size_t size);
 
 }  // namespace engine

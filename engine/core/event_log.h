@@ -1,6 +1,12 @@
 // The event log: one line per thing that happened, stamped with the driver's
 // virtual time ("12.500 scene MainScreen"). Sinks are optional; with none the
 // log costs a branch. Missing assets are reported once per file name.
+//
+// Threads: main thread only, except formatNumber(), which any thread may
+// call. Nothing locks the sinks, the missing files or the captured lines,
+// and a line's stamp reads the director's clock: a thread with something to
+// log hands it to the main thread (the director's runOnMainThread). The
+// texture cache's decoding worker logs nothing.
 #pragma once
 
 #include <cstdio>
@@ -53,6 +59,7 @@ private:
 inline EventLog& eventLog() { return EventLog::instance(); }
 
 // Number formatting used by the log and the dump: up to 6 significant digits.
+// Any thread.
 std::string formatNumber(double value);
 
 }  // namespace engine

@@ -23,6 +23,14 @@
 //    beside it), so its caller never logs it a second time.
 //  - A call with more than one kind of outcome returns a small struct: the
 //    outcome as an enum and the reason beside it (WindowStart).
+//
+// Threads: readFile(), readWholeFile(), maxFileBytes(), isContainedName(),
+// temporaryPrefix() and makeDirectories() may be called from any thread (the
+// texture cache's worker reads its files with readWholeFile); everything else
+// is main thread only. FileSystem has no lock: its folders are set before
+// the frames start and it is read on the main thread (the worker is handed
+// full paths). writeFileAtomically() names its temporary files from one
+// process-wide generator that has no lock.
 #pragma once
 
 #include <sys/types.h>
@@ -57,12 +65,14 @@ enum class FileKind { Store, Picture, Sound, Particles, Script, Any };
 size_t maxFileBytes(FileKind kind);
 
 // Reads a whole regular file of at most maxFileBytes(kind). False, with `out`
-// empty and a short reason in `why`, for anything else.
+// empty and a short reason in `why`, for anything else. Any thread (through
+// the calls in use, see FileCalls).
 bool readFile(const std::string& path, std::vector<unsigned char>& out, FileKind kind, std::string* why = nullptr);
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& out);  // FileKind::Any
 
 // Replaces `path` with `size` bytes, all or nothing (see above). False, with
-// the failed step and its error in `why`, when anything failed.
+// the failed step and its error in `why`, when anything failed. Main thread
+// only: the temporary names come from a generator without a lock.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
 inline bool writeFileAtomically(const std::string& path, const std::string& text, std::string* why = nullptr) {
     return writeFileAtomically(path, text.data(), text.size(), why);
@@ -95,7 +105,10 @@ public:
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
 };
-// The calls in use; null restores the system's.
+// The calls in use; null restores the system's. setFileCalls() is main
+// thread only, and only while no other thread reads or writes files: the
+// texture cache's worker reads through the calls in use, which must then be
+// safe on its thread too.
 FileCalls& fileCalls();
 void setFileCalls(FileCalls* calls);
 

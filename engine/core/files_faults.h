@@ -4,6 +4,11 @@
 //   FaultyFileCalls faults;
 //   faults.failAt(FileCall::Sync, 0, FileFault::Io);
 //   EXPECT_FALSE(store.flush());
+//
+// Threads: main thread only. Its counts and planned faults have no lock, and
+// it serves every reader and writer while installed: install one only while
+// no other thread touches files (the window's texture worker reads through
+// it; headless runs have no worker).
 #pragma once
 
 #include <array>

@@ -2,6 +2,8 @@
 // float, and a reader that takes a whole text or nothing. Uses the standard
 // library's charconv where it has the float overloads; otherwise printf and
 // strtof, with the same guarantees (round trip, whole text, no out of range).
+//
+// Threads: any thread; values are not shared.
 #pragma once
 
 #include <string>

@@ -1,6 +1,9 @@
 // A clock that advances in whole frames of one length. The length may
 // change (the game sets its frame interval); the time already reached stays,
 // later frames add the new length.
+//
+// Threads: any thread; values are not shared (the director's clocks are main
+// thread only).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // Small value types shared by every engine module: points, sizes, rectangles,
 // colours and the 2D affine transform used for the node tree.
+//
+// Threads: any thread; values are not shared.
 #pragma once
 
 #include <cmath>

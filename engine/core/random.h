@@ -1,5 +1,7 @@
 // The game's one uniform 32-bit random generator. Seeded from the clock, or
 // from a fixed seed for reproducible runs.
+//
+// Threads: main thread only: the one generator has no lock.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,10 @@
 // Intrusive reference counting. The scene tree retains its children; an object
 // that was created but never attached is released by the autorelease pool at
 // the end of the frame in which it was created.
+//
+// Threads: main thread only. Reference counts are plain integers, not
+// atomics, and the autorelease pool is one process-wide list without a lock,
+// drained by the director's frame.
 #pragma once
 
 #include <vector>

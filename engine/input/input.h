@@ -1,5 +1,9 @@
 // Touch and keyboard input: listeners belong to a node and are asked in
 // scene-graph order (the node drawn on top first).
+//
+// Threads: main thread only. Listeners are called on the main thread, inside
+// the director's frame or its dispatchInput(); input that arrives on another
+// thread reaches the game through the director's runOnMainThread.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,10 @@
 // the emitter's origin at birth; `origin` records where (in the parent's
 // space) the emitter stood when the particle was born, so a moving emitter
 // leaves a trail.
+//
+// Threads: any thread; values are not shared. Emitter::update() calls the
+// `random` it is given on the calling thread, so that function must be safe
+// there (the game's random32() is main thread only).
 #pragma once
 
 #include <cstddef>

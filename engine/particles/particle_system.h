@@ -1,4 +1,8 @@
 // Particle effects loaded from particle-designer property lists.
+//
+// Threads: main thread only: an effect is a node, and making one reads
+// through the file system singleton, logs and holds its picture in the
+// texture cache.
 #pragma once
 
 #include <memory>

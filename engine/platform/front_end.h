@@ -4,6 +4,15 @@
 // the virtual clock by exactly one frame per call and draws in software only
 // when a picture is asked for; the web one (browser builds) draws into the
 // page's canvas, driven by the browser's animation frames.
+//
+// Threads: main thread only, except shownPart(), framedViewport() and
+// windowToDesign(), which are arithmetic (shownPart() calls the `frame` it is
+// given) and may be called from any thread. A front end is made, driven frame
+// by frame and destroyed on the thread that runs the frames, the one SDL's
+// video and events belong to (the page's is the browser's only thread). The
+// window front end opens the sound device, whose mixing runs on SDL's audio
+// thread, and starts the texture cache's decoding worker; neither runs game
+// code.
 #pragma once
 
 #include <functional>
@@ -22,7 +31,8 @@ namespace engine {
 using DesignFrame = std::function<Rect(Size design)>;
 
 // The part of `design` a front end with `frame` shows (the whole design for
-// none, or for an empty rectangle).
+// none, or for an empty rectangle). This, framedViewport() and
+// windowToDesign() may be called from any thread.
 Rect shownPart(const DesignFrame& frame, Size design);
 // Its viewport in a window of `window` pixels: for a fixed orientation the
 // largest centred rectangle of the shown part of that orientation's design

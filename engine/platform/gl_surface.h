@@ -2,6 +2,10 @@
 // handed to SDL before a window is made. When SDL draws through OpenGL (the
 // window, usually) or WebGL (the page), it makes its context with these;
 // its software renderer ignores them.
+//
+// Threads: glSurfaceSettings() may be called from any thread;
+// requestGlSurface() is main thread only (SDL's video settings and the
+// application's pointer).
 #pragma once
 
 #include <SDL.h>

@@ -2,6 +2,10 @@
 // the left mouse button as the game's one finger, Escape and the system's
 // back key as the back key, and the app's trips to the background, of which
 // the application hears once each.
+//
+// Threads: main thread only: SDL's events are polled on the main thread, and
+// what they become is queued on the director (queueInput) or told to the
+// application.
 #pragma once
 
 #include <functional>

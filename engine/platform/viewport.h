@@ -7,6 +7,8 @@
 // whole window (exact fit, no bars). A front end may show only a part of
 // the design (the game's content, without the band it keeps for a phone's
 // banner): the viewport then has that part's proportions and shows it alone.
+//
+// Threads: any thread; values are not shared.
 #pragma once
 
 #include <string>

@@ -4,6 +4,15 @@
 // after one it could not decode, say). While a DecodeAllocationCap lives,
 // any single allocation the image libraries ask of SDL above the cap fails,
 // and the decoder gives up the way it does when memory runs out.
+//
+// Threads: any thread. The cap and its count of refusals belong to the
+// thread that makes the cap (thread-local): the texture cache's worker and
+// the main thread each bound their own decodes, and allocations on other
+// threads (SDL's audio thread) are never capped. The first cap made in the
+// process installs the wrappers in SDL, once (a function-local static, so two
+// first caps at once cannot both install); SDL replaces its allocation
+// functions without a lock, which is only sound while no other thread
+// allocates through SDL at that moment.
 #pragma once
 
 #include <cstddef>

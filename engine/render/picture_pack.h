@@ -8,6 +8,8 @@
 // recently by hash, a small difference from the previous pixel (one or two
 // bytes), or the pixel itself (four or five bytes). Flat areas and smooth
 // gradients, which the game's art is made of, take a byte a pixel or less.
+//
+// Threads: any thread; the functions touch only the memory they are given.
 #pragma once
 
 #include <cstddef>

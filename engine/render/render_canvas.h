@@ -1,5 +1,9 @@
 // Off-screen drawing: draw a node tree into an RGBA picture and save it as a
 // PNG with its alpha channel.
+//
+// Threads: main thread only: a canvas draws node trees with the texture
+// cache's pictures, and saving (writePngFile() too) writes through
+// writeFileAtomically() and logs.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,11 @@
 // Drawing backend. Nodes hand it textured or plain quads in design
 // coordinates; it batches them and draws through SDL's renderer (a window's,
 // the page's, or the software one for headless frames and captures).
+//
+// Threads: main thread only. An SdlRenderer draws through an SDL renderer,
+// which belongs to the thread that made it, reads the texture cache's
+// pictures and uploads, and is on one process-wide list of live renderers
+// (forgetTexture) that has no lock.
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,15 @@
 // finds them decoded. A renderer that keeps its own copy of a picture may
 // call pixelsUploaded(), after which the decoded pixels are freed; they are
 // read back from the file if a software drawing needs them again.
+//
+// Threads: main thread only, except pngDimensions() and pictureDimensions(),
+// which read only the bytes they are given and may be called from any thread.
+// The static hold() and drop() are main thread only too. The decoding worker
+// (setWorker(true), in the window) is the cache's own thread: it reads and
+// decodes only files whose full paths the main thread queued, and hands the
+// decoded pixels back under the cache's lock; it touches no texture, node,
+// log or FileSystem. The main thread takes them in (pump(), or get() of a
+// picture the worker has).
 #pragma once
 
 #include <condition_variable>
@@ -79,6 +88,7 @@ private:
 // hands it the next scene's files and pump() decodes nothing until it says
 // they have arrived. Without one (every other front end) files are always
 // there. Meant for decoding on the calling thread: the worker is not gated.
+// The cache calls it on the main thread only (from prepare() and pump()).
 class PreparationSource {
 public:
     virtual ~PreparationSource() = default;
@@ -112,7 +122,8 @@ public:
     static constexpr double kDefaultPackedShare = 0.125;
 
     // The texture of an asset file, or null (reported once) when it is
-    // missing or cannot be decoded.
+    // missing or cannot be decoded. When the worker is decoding that very
+    // picture, waits for it.
     const Texture* get(const std::string& file);
     // A texture from encoded bytes (PNG, JPEG or BMP: the formats whose
     // size is checked before decoding), cached under `key`.
@@ -194,6 +205,7 @@ public:
     bool preparationArrived() const { return !source_ || source_->arrived(); }
     // Decodes the preparation on a worker thread (true) or in pump() (false,
     // the default: headless runs stay deterministic frame by frame).
+    // Turning it off joins the worker (after the decode in progress).
     void setWorker(bool on);
     bool worker() const { return workerOn_; }
     // Prepared, decoded pictures no renderer copied yet, oldest first; the
@@ -300,6 +312,7 @@ private:
 };
 
 // Width and height from a PNG header without decoding; false if not a PNG.
+// Any thread, as pictureDimensions().
 bool pngDimensions(const std::vector<unsigned char>& bytes, int& width, int& height);
 
 enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp };

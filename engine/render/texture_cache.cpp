@@ -738,6 +738,9 @@ void TextureCache::setWorker(bool on) {
     }
     workerOn_ = true;
     quit_ = false;
+    // SDL_image sets up its PNG and JPEG loaders on their first use, in
+    // flags no lock guards: done here once, before a second thread decodes.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // What was queued for the calling thread goes to the worker.
     queue_.clear();
     thread_ = std::thread([this] { workerLoop(); });

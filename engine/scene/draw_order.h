@@ -2,6 +2,8 @@
 // before it, the rest after it (local z, then order of insertion), and the
 // whole list sorted stably by global z. Input asks listeners in the reverse
 // of this order, so the node drawn on top is asked first.
+//
+// Threads: main thread only (it walks a node tree and draws its pictures).
 #pragma once
 
 #include <vector>

@@ -1,5 +1,10 @@
 // The scene tree. Every visible thing is a Node; the tree owns its nodes
 // through intrusive reference counts and game code keeps raw pointers.
+//
+// Threads: main thread only. Nodes are reference-counted without atomics,
+// take their ids from one process-wide counter, and reach the node context,
+// the texture cache and the event log, none of which locks. Work on another
+// thread that must change nodes goes through the director's runOnMainThread.
 #pragma once
 
 #include <cstdint>

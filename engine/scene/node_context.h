@@ -9,6 +9,10 @@
 // running scene. The director runs the process's standard context; a test
 // may make its own context current for a while. A context outlives the nodes
 // made in it.
+//
+// Threads: main thread only. The current context is one process-wide
+// pointer, not one per thread: a Use made on any thread changes what nodes
+// made on every thread take.
 #pragma once
 
 #include "engine/actions/action_manager.h"
@@ -59,7 +63,8 @@ public:
     // The process's context, the one the director runs.
     static NodeContext& standard();
 
-    // Makes a context the current one while alive (the one before comes back).
+    // Makes a context the current one while alive (the one before comes back),
+    // for every thread.
     class Use {
     public:
         explicit Use(NodeContext& context);

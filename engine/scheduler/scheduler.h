@@ -1,4 +1,7 @@
 // Timed callbacks on the game clock, owned by a node and named by a key.
+//
+// Threads: main thread only; step() calls the callbacks on the calling
+// thread, inside the director's frame.
 #pragma once
 
 #include <functional>

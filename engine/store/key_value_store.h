@@ -17,6 +17,13 @@
 // Writes are logged; flush replaces the file atomically. While a store has a
 // file open, a lock beside it (NAME.lock) keeps a second copy of the game
 // from writing the same file: that copy reads it but cannot flush.
+//
+// Threads: main thread only, flush() included: the store has no lock, its
+// writes and failures are logged, the file locks it holds are one
+// process-wide table, and flush() writes through writeFileAtomically().
+// parsePreferences(), serializePreferences(), formatPreferenceFloat() and
+// parsePreferenceFloat() read only their arguments and may be called from any
+// thread.
 #pragma once
 
 #include <map>
@@ -69,6 +76,8 @@ private:
     std::vector<std::string> others_;  // entries of other types, as XML
 };
 
+// The free functions below may be called from any thread.
+//
 // Parses the XML text; false (and `out` untouched) if it is not a well-formed
 // preferences map: not XML, a root other than <map>, nested deeper than
 // kMaxDepth, a float entry whose value the host cannot read. Entries of other

@@ -43,7 +43,8 @@ protected:
     void install(engine::FrontEnd* ui, double interstitial, double video) {
         host_ = std::make_unique<desktop::DesktopHost>(ui, interstitial, video);
         bridge::setHostCalls(host_.get());
-        director().setFrameHook([this](double clock) { host_->tick(clock); });
+        director().removeFrameTask(hostTask_);
+        hostTask_ = director().addFrameTask([this](double clock) { host_->tick(clock); });
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) director().stepFrame();
@@ -58,6 +59,7 @@ protected:
     }
 
     std::unique_ptr<desktop::DesktopHost> host_;
+    engine::FrameTasks::Id hostTask_ = 0;
 };
 
 TEST_F(DesktopHostTest, AdvertisementsReportLoadedAfterTheirDelays) {

@@ -27,7 +27,7 @@
 #include "bridge/bridge_class.h"
 #include "bridge/host_calls.h"
 #include "desktop/desktop_host.h"
-#include "desktop/host_dialog_pictures.h"
+#include "bridge/host_dialogs.h"
 #include "desktop/picture_saver.h"
 #include "engine/actions/action.h"
 #include "engine/app/director.h"
@@ -102,7 +102,7 @@ protected:
             return pictures_.string();
         });
         bridge::setHostCalls(host_.get());
-        director().setFrameHook([this](double clock) { host_->tick(clock); });
+        director().addFrameTask([this](double clock) { host_->tick(clock); });
     }
     void TearDown() override {
         bridge::setHostCalls(nullptr);

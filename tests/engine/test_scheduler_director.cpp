@@ -1,6 +1,10 @@
 // Scheduler, scene transitions, pause and input delivery.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "engine/actions/action.h"
 #include "engine/input/input.h"
 #include "support/engine_fixture.h"
@@ -246,4 +250,60 @@ TEST_F(InputTest, AnOverlayTakesTheInputWhileTheSceneRunsBehindIt) {
     EXPECT_EQ(overlay->referenceCount(), 1);
     EXPECT_FALSE(overlay->isRunning());
     overlay->release();
+}
+
+// --- per-frame tasks and work from other threads --------------------------------
+
+// Two owners of per-frame work both run, in the order they were added; a task
+// can take itself out mid-frame without stopping the others.
+TEST_F(SchedulerTest, FrameTasksRunSideBySideAndLeaveWhenRemoved) {
+    std::vector<std::string> ran;
+    FrameTasks::Id second = 0;
+    director().addFrameTask([&](double) { ran.push_back("host"); });
+    second = director().addFrameTask([&](double) {
+        ran.push_back("once");
+        director().removeFrameTask(second);
+    });
+    director().addFrameTask([&](double clock) { ran.push_back("clock " + std::to_string(int(clock * 60 + 0.5))); });
+    director().stepFrame();
+    director().stepFrame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"host", "once", "clock 1", "host", "clock 2"}));
+    EXPECT_EQ(director().frameTasks().taskCount(), 2u);
+    director().reset();
+    EXPECT_EQ(director().frameTasks().taskCount(), 0u);
+}
+
+// Work handed over from another thread waits for the main thread's next
+// frame and runs there, in arrival order, whatever frame tasks there are;
+// on the main thread, or with none bound, it runs at once.
+TEST_F(SchedulerTest, WorkFromAnotherThreadRunsAtTheMainThreadsNextFrame) {
+    director().unbindMainThread();  // as before any launch
+    int unboundRuns = 0;
+    std::thread([&] { director().runOnMainThread([&] { ++unboundRuns; }); }).join();
+    EXPECT_EQ(unboundRuns, 1) << "no main thread bound: straight through";
+
+    director().bindMainThread();
+    director().addFrameTask([](double) {});  // per-frame work of a host
+    std::vector<int> order;
+    std::thread::id ranOn;
+    std::thread other([&] {
+        EXPECT_FALSE(director().onMainThread());
+        for (int i = 1; i <= 3; ++i)
+            director().runOnMainThread([&, i] {
+                order.push_back(i);
+                ranOn = std::this_thread::get_id();
+            });
+    });
+    other.join();
+    EXPECT_TRUE(order.empty()) << "not run on the calling thread";
+    director().stepFrame();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    director().runOnMainThread([&] { order.push_back(4); });
+    EXPECT_EQ(order.back(), 4) << "on the main thread: at once";
+
+    std::thread([&] { director().runOnMainThread([&] { order.push_back(5); }); }).join();
+    director().unbindMainThread();
+    EXPECT_EQ(order.back(), 5) << "unbinding runs what is still queued";
 }

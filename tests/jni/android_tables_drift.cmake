@@ -16,6 +16,7 @@ set(cases
   "host method missing in the template~template~public static void moreApps()~public static void moreApp()~lacks the host method public static void moreApps"
   "host method with another argument~template~public static void saveToGallary(String path)~public static void saveToGallary(int path)~lacks the host method public static void saveToGallary"
   "native with another signature~template~callScaleMyView(float ratio)~callScaleMyView(double ratio)~callScaleMyView"
+  "shared picture under another name~template~\"imageNameToSave.png\"~\"shared.png\"~openShare does not read the shared picture"
   "native the library lacks~template~public static native void callBackOnKeyBack()~public static native void callOnNothing()<SEMI>\n    public static native void callBackOnKeyBack()~declares native callOnNothing"
 )
 

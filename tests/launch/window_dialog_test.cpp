@@ -47,7 +47,7 @@ TEST_F(HeadlessGameTest, TheExitConfirmationIsAnsweredInTheWindowWhileTheTitleGo
     desktop::DesktopHost host(&front, 1, 1, [] { return std::string(); });
     game.launchWith(std::move(start.frontEnd));
     bridge::setHostCalls(&host);
-    director().setFrameHook([&host](double clock) { host.tick(clock); });
+    director().addFrameTask([&host](double clock) { host.tick(clock); });
 
     ASSERT_TRUE(game.waitForScreen("MainScreen"));
     game.stepSeconds(2.5);

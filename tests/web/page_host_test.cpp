@@ -38,7 +38,7 @@ class PageHostTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        director().setFrameHook([this](double clock) { host.tick(clock); });
+        director().addFrameTask([this](double clock) { host.tick(clock); });
     }
     bool flag(const char* key) { return director().store().getBoolForKey(key); }
     FakePage page;

@@ -17,6 +17,9 @@ set(cases
   "entry point reporting to another~report(\"callCheckRewardedVideoAdStatus\"~report(\"callCheckFullScreenAdStatus\"~entries.callCheckRewardedVideoAdStatus does not report"
   "entry point the game lacks~    callBackOnKeyBack() {~    callOnNothing() {},\n    callBackOnKeyBack() {~entries has callOnNothing, which is no entry point"
   "entry points object missing~const entries = {~const reports = {~no object 'const entries = { ... }'"
+  "a dialog's words of the page's own~\"More games soon!\"~\"Would open the store page with more apps.\"~WORDS.moreApps is not"
+  "the shared picture under another name~sharedPicture: \"imageNameToSave.png\"~sharedPicture: \"shared.png\"~WORDS.sharedPicture is not"
+  "the words missing~const WORDS = {~const TEXTS = {~has no `const WORDS"
 )
 
 set(failures 0)

@@ -1,23 +1,27 @@
 // Test-only natives for the JVM test: they drive the game that the product
-// library holds (set-up, frames, state reads) and make the bridge call every
-// host method. Linked against the product library, so both share one engine.
+// library holds as the Android program does (the game made for the app's
+// folders on the thread that runs it, its launch on a front end, one frame
+// at a time, the process's end once the game has ended), read its state and
+// make the bridge call every host method. Linked against the product
+// library, so both share one engine.
 #include <jni.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <memory>
+
+#include "android/native/android_game.h"
 #include "app/game_state.h"
 #include "bridge/bridge_class.h"
-#include "bridge/jni/game_thread.h"
-#include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
-#include "engine/core/files.h"
+#include "engine/input/input.h"
+#include "engine/platform/front_end.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
-#include "engine/store/key_value_store.h"
-#include "screens/scene_table.h"
 
 #define HARNESS_CAT_(prefix, method) prefix##_##method
 #define HARNESS_CAT(prefix, method) HARNESS_CAT_(prefix, method)
@@ -27,17 +31,15 @@ using engine::director;
 
 namespace {
 
-class HarnessView : public engine::View {
-public:
-    const std::string& name() const override { return name_; }
-    engine::Size frameSize() const override { return size_; }
-    std::string name_;
-    engine::Size size_{1024, 768};
-};
-
-HarnessView& view() {
-    static HarnessView v;
-    return v;
+// The game as the Android program holds it, and the front end it runs on
+// (headless here: the JVM has no drawing surface).
+std::unique_ptr<joyandroid::AndroidGame>& game() {
+    static std::unique_ptr<joyandroid::AndroidGame> g;
+    return g;
+}
+std::unique_ptr<engine::FrontEnd>& frontEnd() {
+    static std::unique_ptr<engine::FrontEnd> f;
+    return f;
 }
 
 std::string text(JNIEnv* env, jstring value) {
@@ -59,28 +61,39 @@ std::string& hostClassOverride() {
 
 extern "C" {
 
-JNIEXPORT void JNICALL HARNESS(setUp)(JNIEnv* env, jclass, jstring dataDir, jstring assetsDir) {
-    engine::FileSystem::instance().setWritableDirectory(text(env, dataDir));
-    const std::string assets = text(env, assetsDir);
-    if (!assets.empty()) engine::FileSystem::instance().setAssetsDirectory(assets);
-    director().store().open(engine::FileSystem::instance().writableDirectory() + engine::KeyValueStore::kFileName);
+// Makes the game for the files directory `filesDir` with the assets of
+// `assetsDir`, on the calling thread, which becomes the game's thread.
+JNIEXPORT void JNICALL HARNESS(setUp)(JNIEnv* env, jclass, jstring filesDir, jstring assetsDir) {
     if (std::getenv("JOYFUL_JNI_LOG")) engine::eventLog().setStream(stdout);
-    director().setViewFactory([](const std::string& name) -> engine::View* {
-        view().name_ = name;
-        return &view();
-    });
+    game() = std::make_unique<joyandroid::AndroidGame>(joyandroid::AndroidFolders{text(env, filesDir), text(env, assetsDir)});
 }
 
-JNIEXPORT void JNICALL HARNESS(launch)(JNIEnv*, jclass, jint width, jint height) {
-    view().size_ = {float(width), float(height)};
-    director().setView(nullptr);
-    InstallSceneTable();
-    if (engine::Application* app = engine::Application::getInstance()) app->applicationDidFinishLaunching();
+JNIEXPORT jboolean JNICALL HARNESS(launch)(JNIEnv*, jclass, jint width, jint height) {
+    if (!game() || !game()->ok()) return JNI_FALSE;
+    frontEnd() = joyandroid::makeFrontEnd({float(width), float(height)});
+    if (!frontEnd()) return JNI_FALSE;
+    return game()->launch(*frontEnd()) ? JNI_TRUE : JNI_FALSE;
 }
 
+// Frames as the Android program's loop runs them; once the game has ended
+// the process ends with its status, as the program's does.
 JNIEXPORT void JNICALL HARNESS(step)(JNIEnv*, jclass, jdouble seconds) {
     const long frames = std::lround(seconds * 60);
-    for (long i = 0; i < frames; ++i) director().stepFrame();
+    for (long i = 0; i < frames; ++i) {
+        if (!game()->frame()) {
+            const int status = game()->finish();
+            std::fflush(stdout);
+            std::exit(status);
+        }
+    }
+}
+
+// The back key as the window sends it, queued for the next frame.
+JNIEXPORT void JNICALL HARNESS(pressBack)(JNIEnv*, jclass) {
+    engine::InputEvent event;
+    event.kind = engine::InputEvent::Kind::Key;
+    event.keyCode = engine::kKeyBack;
+    director().queueInput(event);
 }
 
 JNIEXPORT jdouble JNICALL HARNESS(clock)(JNIEnv*, jclass) { return director().clockTime(); }
@@ -140,9 +153,5 @@ JNIEXPORT jlong JNICALL HARNESS(decodedPictureBytes)(JNIEnv*, jclass) {
 JNIEXPORT jint JNICALL HARNESS(pictureCount)(JNIEnv*, jclass) {
     return jint(engine::TextureCache::instance().size());
 }
-
-JNIEXPORT void JNICALL HARNESS(bindGameThread)(JNIEnv*, jclass) { joyjni::bindGameThread(); }
-
-JNIEXPORT void JNICALL HARNESS(unbindGameThread)(JNIEnv*, jclass) { joyjni::unbindGameThread(); }
 
 }  // extern "C"

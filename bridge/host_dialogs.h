@@ -1,9 +1,18 @@
-// The pictures of the desktop host's dialogs, as plain data: a board, its
-// buttons and one picture per message, each with the words it shows. The
-// asset generator draws them beside the game's pictures from this table;
-// the desktop host shows them (desktop/host_dialog.h). The words speak to
-// the player: no file names, no folders spelled as paths.
+// What the hosts show for the game, in one place: the picture the game
+// hands to the share, and the words of every host dialog (leaving, share,
+// more apps, rating). The desktop host draws its dialogs from this table (a
+// board, its buttons and one picture per message, drawn by the asset
+// generator and listed in the asset manifest); the page's script host
+// (web/host.js) shows the same words, and the page_tables check fails when
+// they differ; the Android host template reads the picture under the same
+// name (the android_tables check). The words speak to the player: no file
+// names, no folders spelled as paths.
 #pragma once
+
+// The picture the title's share writes into the writable folder and the
+// host shares (the Android host activity reads it under this name).
+#define JOYFUL_SHARED_PICTURE "imageNameToSave.png"
+inline constexpr const char* kSharedPictureName = JOYFUL_SHARED_PICTURE;
 
 namespace hostdialog {
 
@@ -41,5 +50,15 @@ inline constexpr Message kNoRoom{"HostDialog_NoRoom.png", "No room for the pictu
 inline constexpr Message kMoreApps{"HostDialog_MoreApps.png", "More games soon!", "New celebrations are on their way."};
 inline constexpr Message kRate{"HostDialog_Rate.png", "Thank you!", "We are so happy you play with us."};
 inline constexpr Message kMessages[] = {kLeave, kSaved, kNotSaved, kNoRoom, kMoreApps, kRate};
+
+// The page offers the shared picture in a dialog of its own (its title, the
+// save button, the close button), and says so when there is none.
+struct Offer {
+    const char* title;
+    const char* save;
+    const char* close;
+};
+inline constexpr Offer kShareOffer{"Your picture", "Save picture", "Close"};
+inline constexpr const char* kNoPicture = "There is no picture to share.";
 
 }  // namespace hostdialog
