@@ -53,7 +53,7 @@ void DesktopHost::sayNotSaved(const std::string& why) {
 }
 
 void DesktopHost::sharedPictureNotWritten(const std::string& why) {
-    // From the frame hook, as the other dialogs: the game is inside its
+    // From the host's frame task, as the other dialogs: the game is inside its
     // share button's handler now.
     if (windowed()) replies_.after(0, [this, why] { sayNotSaved(why); });
 }

@@ -382,7 +382,7 @@ TEST_P(FailedShareTest, TheSharePlayerHearsOfItAndNothingHalfWrittenStays) {
     std::optional<engine::FaultyFileCalls> faults;
     if (c.whileCapturing) faults.emplace().failAll(engine::FileCall::Write, c.fault);
     BridgeClass::shareImage();
-    // The copy is made from the frame hook, after the picture was written.
+    // The copy is made from the host's frame task, after the picture was written.
     if (!c.whileCapturing) faults.emplace().failAll(engine::FileCall::Write, c.fault);
     frames(1);
     faults.reset();
