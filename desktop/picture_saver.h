@@ -18,7 +18,8 @@ constexpr const char* kGamePicturesFolder = "Saffron Joyful Day";
 // folder of this user's or not there yet; else HOME/Pictures; empty without
 // an absolute HOME. A tool that cannot be run, fails, or has not closed its
 // output and ended within a second and a half in all counts as printing
-// nothing; one still running then is left to itself and reaped when it ends.
+// nothing; one still running then is left to itself and reaped when it ends
+// (by a thread of its own that only waits for it).
 std::string PlayersPicturesFolder(const char* tool = "xdg-user-dir");
 
 struct SavedPicture {

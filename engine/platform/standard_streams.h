@@ -6,6 +6,9 @@
 // chatter) would land in it: the store's lock file, or the window system's
 // connection, which then stalls. And a log piped to a reader that has gone
 // would end the game with SIGPIPE at its next line.
+//
+// Threads: guardStandardStreams() on the main thread before any other thread
+// starts; standardStreamsAtStart() from any thread after it.
 #pragma once
 
 namespace engine {
