@@ -93,8 +93,9 @@ bool LoadingBase::SetUp(std::function<void()> poll) {
 
 void LoadingBase::Poll() {
     if (levelNumber == kLevelBeingBuilt) return;
-    // In the page the next scene's files may still be on their way.
-    if (!engine::TextureCache::instance().preparationArrived()) return;
+    // In the page the next scene's files may still be on their way: the
+    // screen stays up until they come (the page shows that it waits).
+    if (!engine::TextureCache::instance().awaitPreparation()) return;
     if (!isRequested && isAdvertisement) {
         isRequested = true;
         advertisement_.request();

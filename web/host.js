@@ -72,6 +72,7 @@
     if (query.get(flag) === "1") args.push("--" + flag);
     else if (query.get(flag) !== "0") ignored(flag, `'${query.get(flag)}' is neither 1 nor 0`);
   }
+
   // "auto" takes the page's shape when no drawing area is given.
   if (option.orientation === "auto" && !option.window) {
     args.push("--window", Math.max(1, window.innerWidth) + "x" + Math.max(1, window.innerHeight));
@@ -95,18 +96,19 @@
   const replay = !!scriptUrl || query.get("demo") === "1";
 
   // --- the problem view -----------------------------------------------------------
-  // One plain sentence and Retry for the player; the details go to the console.
-  let retryAction = () => window.location.reload();
-  function problem(sentence, details, retry) {
+  // Only for a game that could not start (the program, its build list or
+  // the launch's files did not come): one plain sentence and Retry, which
+  // loads the page again; the details go to the console. Files that fail
+  // once the game runs are fetched again by themselves (below).
+  function problem(sentence, details) {
     console.error(details);
     document.getElementById("problem-text").textContent = sentence;
-    retryAction = retry || (() => window.location.reload());
     show("problem", true);
     document.getElementById("retry").focus();
   }
   document.getElementById("retry").addEventListener("click", () => {
     show("problem", false);
-    retryAction();
+    window.location.reload();
   });
   const COULD_NOT_LOAD = "The game could not load, so please check the connection and try again.";
 
@@ -168,13 +170,25 @@
   // before it is up, and the page fetches the packs that hold them and the
   // pack after (the scene's own sounds and pictures), then the rest in the
   // background.
+  //
+  // Once the game runs, a pack that fails says nothing: the player plays on
+  // with the files that are there, and the pack is fetched again by itself,
+  // after a pause that grows from RETRY_FIRST_MS to RETRY_LAST_MS (at most
+  // RETRY_AWAITED_MS while the game waits for it), and at once when the
+  // browser says it is online again. Only a loading screen that cannot go
+  // on without it waits, with the waiting picture once the wait is longer
+  // than a loading screen's own.
+  const RETRY_FIRST_MS = 1000, RETRY_LAST_MS = 30000, RETRY_AWAITED_MS = 4000;
+  const WAIT_PICTURE_MS = 800;
   let build = null;
   const packOf = new Map();  // file name -> pack number
   const packs = [];          // {url, bytes, files, state: "waiting"|"loading"|"loaded"|"failed", promise}
   const queue = [];          // pack numbers waiting, most urgent first
-  let loading = 0, background = false, failedPacks = false;
+  let loading = 0, background = false;
   const tickets = new Map();  // ticket -> pack numbers
   let nextTicket = 1;
+  let retryPause = RETRY_FIRST_MS, retryTimer = 0, retryAt = 0;
+  let awaitedTicket = 0, awaitedSince = 0;
 
   let filesReady = false;  // the program's files exist (from its preRun on)
   function writePack(pack, bytes) {
@@ -196,7 +210,9 @@
       .then((bytes) => {
         if (bytes.byteLength !== pack.bytes) throw new Error(`${pack.url}: ${bytes.byteLength} bytes, not ${pack.bytes}`);
         writePack(pack, bytes);
+        keepOffline(pack.url, bytes);
         pack.state = "loaded";
+        retryPause = RETRY_FIRST_MS;  // the line works again
       })
       .catch((e) => {
         pack.state = "failed";
@@ -215,9 +231,8 @@
       const number = queue.shift();
       if (packs[number].state !== "waiting") continue;
       fetchPack(number).catch((e) => {
-        if (failedPacks) return;
-        failedPacks = true;
-        problem(COULD_NOT_LOAD, "assets: " + e.message, retryPacks);
+        console.warn("assets: " + e.message + " (fetched again by itself)");
+        retryLater();
       });
     }
     if (background && !loading && !queue.length) {
@@ -229,18 +244,43 @@
         allLoaded();
       }
     }
+    showWaiting();
+  }
+
+  // Failed packs wait for the next try; the pause doubles with every try
+  // that brings nothing.
+  function retryLater() {
+    const pause = awaitedTicket ? Math.min(retryPause, RETRY_AWAITED_MS) : retryPause;
+    const at = performance.now() + pause;
+    if (retryTimer && retryAt <= at) return;
+    clearTimeout(retryTimer);
+    retryAt = at;
+    retryTimer = setTimeout(() => {
+      retryTimer = 0;
+      retryPause = Math.min(retryPause * 2, RETRY_LAST_MS);
+      retryPacks();
+    }, pause);
+    body.dataset.retryPause = String(Math.round(pause));
   }
 
   function retryPacks() {
-    failedPacks = false;
+    clearTimeout(retryTimer);
+    retryTimer = 0;
+    const failed = [];
     packs.forEach((p, n) => {
       if (p.state === "failed") {
         p.state = "waiting";
-        queue.unshift(n);
+        failed.push(n);
       }
     });
+    queue.unshift(...failed);
     pump();
   }
+  // Back on the line: every failed pack at once, the pause from the start.
+  window.addEventListener("online", () => {
+    retryPause = RETRY_FIRST_MS;
+    retryPacks();
+  });
 
   function want(numbers) {
     // Urgent ones go first, in their order.
@@ -248,6 +288,20 @@
     queue.length = 0;
     queue.push(...numbers.filter((n) => packs[n].state === "waiting"), ...rest);
     pump();
+  }
+
+  // The waiting picture: shown while a loading screen has waited for its
+  // files longer than it would have stayed anyway.
+  let waitingTimer = 0;
+  function showWaiting() {
+    const long = awaitedTicket && performance.now() - awaitedSince >= WAIT_PICTURE_MS;
+    body.classList.toggle("waiting", !!long);
+    if (awaitedTicket && !long && !waitingTimer) {
+      waitingTimer = setTimeout(() => {
+        waitingTimer = 0;
+        showWaiting();
+      }, WAIT_PICTURE_MS - (performance.now() - awaitedSince) + 10);
+    }
   }
 
   // The engine's side (web/page_assets.cpp): the next scene's pictures,
@@ -268,6 +322,7 @@
         // needs them (a pack the engine asks for goes first).
         if (!background && !replay && [...tickets.keys()].every((t) => assets.arrived(t))) {
           background = true;
+          keepForOffline();
           pump();
         }
         return 0;
@@ -280,13 +335,22 @@
     arrived(ticket) {
       const numbers = tickets.get(ticket);
       if (!numbers) return true;
-      if (!numbers.every((n) => packs[n].state === "loaded")) {
-        // The game waits: whatever failed is asked for again (quietly).
-        if (numbers.some((n) => packs[n].state === "failed") && !failedPacks) retryPacks();
-        return false;
-      }
+      if (!numbers.every((n) => packs[n].state === "loaded")) return false;
       tickets.delete(ticket);
+      if (ticket === awaitedTicket) {
+        awaitedTicket = 0;
+        showWaiting();
+      }
       return true;
+    },
+    // A loading screen cannot go on without this ticket's packs: they are
+    // fetched now if they failed, and the picture shows that the game waits.
+    awaited(ticket) {
+      if (ticket === awaitedTicket || !tickets.has(ticket)) return;
+      awaitedTicket = ticket;
+      awaitedSince = performance.now();
+      if (tickets.get(ticket).some((n) => packs[n].state === "failed")) retryPacks();
+      showWaiting();
     },
   };
 
@@ -410,7 +474,17 @@
     const sideways = touchScreen() && h > w && window.innerWidth > window.innerHeight;
     body.classList.toggle("sideways", sideways);
     if (sideways) document.getElementById("turn").style.width = Math.max(0, (window.innerWidth - cw) / 2) + "px";
+    placeWaiting();
     edges = "";  // the bars take the new edges' colours
+  }
+  // The waiting picture stands on the loading screen's lower edge, below
+  // its diyas, a quarter of the picture wide.
+  function placeWaiting() {
+    const rect = canvas.getBoundingClientRect();
+    const waiting = document.getElementById("waiting");
+    waiting.style.left = rect.left + rect.width / 2 + "px";
+    waiting.style.top = rect.top + rect.height * 0.985 + "px";
+    waiting.style.width = Math.min(rect.width * 0.26, rect.height * 0.3, 220) + "px";
   }
   window.addEventListener("resize", layout);
   window.addEventListener("orientationchange", layout);
@@ -671,7 +745,19 @@
       if (inBackground && Module._joyful_page_background) Module._joyful_page_background(1);
       layout();
       canvas.focus();
-      if (!barsTimer) barsTimer = setInterval(colourBars, 500);
+      if (!barsTimer) {
+        // From the first frame the game draws: every animation frame until
+        // the canvas has a picture, then twice a second.
+        barsTimer = setInterval(colourBars, 500);
+        let frames = 0;
+        const first = () => {
+          colourBars();
+          frames += 1;
+          if (body.dataset.edges) body.dataset.edgesFrames = String(frames);
+          else if (edgesAt !== Infinity && body.dataset.status === "running") requestAnimationFrame(first);
+        };
+        requestAnimationFrame(first);
+      }
     } else if (state === "ended") {
       gameOver = true;
       if (historyArmed) history.back();  // the page's entry goes: back now leaves
@@ -682,15 +768,28 @@
   }
 
   // --- offline ----------------------------------------------------------------------
-  // Once every pack is here the service worker keeps the whole build for
-  // playing offline (registered only now, so its copy does not compete with
-  // the game's own downloads).
-  function allLoaded() {
-    if (body.dataset.assets === "all") return;
-    body.dataset.assets = "all";
-    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
-    // Every visit asks whether a new build was deployed; its worker then
-    // caches the new build and drops the old one.
+  // Every pack that arrives goes into the offline copy at once (the cache
+  // the service worker serves from, named after the build), so a visit cut
+  // short leaves what it brought for playing without the network. The
+  // worker is registered once the title is up: its own copy of the program
+  // and the page then does not compete with the title's files. Every visit
+  // asks whether a new build was deployed; its worker then caches the new
+  // build, keeps the packs the two share, and drops the old copy.
+  const canKeep = "serviceWorker" in navigator && window.isSecureContext && !!window.caches;
+  let keptPacks = 0;
+  function keepOffline(url, bytes) {
+    if (!canKeep || !build) return;
+    const response = new Response(bytes, { headers: { "Content-Type": "application/octet-stream" } });
+    caches.open("joyfulday-" + build.version)
+      .then((cache) => cache.put(new URL(url, window.location.href).href, response))
+      .then(() => { body.dataset.offlinePacks = String(++keptPacks); })
+      .catch((e) => console.warn("offline: a pack cannot be kept for playing offline: " + e));
+  }
+
+  let workerAsked = false;
+  function keepForOffline() {
+    if (workerAsked || !canKeep) return;
+    workerAsked = true;
     navigator.serviceWorker.register("sw.js").then(() => navigator.serviceWorker.ready).then((registration) => {
       const active = registration.active;
       const ready = () => {
@@ -699,6 +798,12 @@
       active.addEventListener("statechange", ready);
       ready();
     }).catch((e) => console.warn("offline: the page cannot be kept for playing offline: " + e));
+  }
+
+  function allLoaded() {
+    if (body.dataset.assets === "all") return;
+    body.dataset.assets = "all";
+    keepForOffline();
   }
 
   // --- start ------------------------------------------------------------------------

@@ -31,4 +31,14 @@ bool PageAssets::arrived() {
     return there != 0;
 }
 
+void PageAssets::awaited() {
+    if (ticket_ == 0) return;
+    EM_ASM(
+        {
+            var assets = Module["joyfulAssets"];
+            if (assets && assets.awaited) assets.awaited($0);
+        },
+        ticket_);
+}
+
 }  // namespace web

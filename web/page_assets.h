@@ -2,7 +2,8 @@
 // files travel in packs (web/page.py makes them, web/host.js fetches them),
 // so before a scene's pictures are decoded the page fetches the packs that
 // hold them and the scene's other files. A loading screen waits until they
-// are there.
+// are there; while it does, the page hurries them and shows that the game
+// waits.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ class PageAssets : public engine::PreparationSource {
 public:
     void request(const std::vector<std::string>& files) override;
     bool arrived() override;
+    void awaited() override;
 
 private:
     int ticket_ = 0;  // the page's number for the last request; 0: nothing asked

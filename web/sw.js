@@ -1,24 +1,42 @@
-// The page's service worker: keeps every file of one build in a cache named
-// after the build's version, serves them from there (so the game plays
-// offline once it was played whole), and when a new build is deployed
-// (this file changes with every build) caches the new one and drops the old.
+// The page's service worker: keeps the files of one build in a cache named
+// after the build's version and serves them from there, so the game opens
+// and plays offline what it once brought. The page puts every pack into
+// that cache as it arrives; the worker brings the rest of the build (the
+// page, the program, the icons) when it installs. When a new build is
+// deployed (this file changes with every build) its worker caches the new
+// build, takes over the packs the two builds share (a pack's name holds a
+// hash of its contents) and drops the old cache.
 "use strict";
 
 const VERSION = "@VERSION@";
 const FILES = ["@FILES@"];
 const CACHE = "joyfulday-" + VERSION;
 const PREFIX = "joyfulday-";
+// Named after their contents: the same name in an older cache is the same file.
+const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
+const isPack = (file) => file.startsWith("packs/");
 
 self.addEventListener("install", (event) => {
   // A new build takes over as soon as it is cached (not awaited: the wait
   // would hold the installation up).
   self.skipWaiting();
-  // Files already in the cache (a new worker of the same build) are not fetched again.
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    const missing = [];
-    for (const file of FILES) if (!(await cache.match(file))) missing.push(file);
-    await cache.addAll(missing);
+    const older = (await caches.keys()).filter((key) => key.startsWith(PREFIX) && key !== CACHE);
+    const fetched = [];
+    for (const file of FILES) {
+      if (await cache.match(file)) continue;  // a new worker of the same build, or a pack the page kept
+      let copy = null;
+      if (HASHED.test(file)) {
+        for (const key of older) {
+          copy = await (await caches.open(key)).match(file);
+          if (copy) break;
+        }
+      }
+      if (copy) await cache.put(file, copy);
+      else if (!isPack(file)) fetched.push(file);  // packs come with the game, as it plays
+    }
+    await cache.addAll(fetched);
   })());
 });
 

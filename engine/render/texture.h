@@ -96,6 +96,10 @@ public:
     virtual void request(const std::vector<std::string>& files) = 0;
     // Whether the files of the last request can be read now.
     virtual bool arrived() = 0;
+    // The game cannot go on without the files of the last request (a
+    // loading screen stays up until they come); heard on every check while
+    // they have not arrived, so the source may hurry them and say so.
+    virtual void awaited() {}
 };
 
 class TextureCache {
@@ -203,6 +207,9 @@ public:
     // Whether the current preparation's files are there to be decoded; a
     // loading screen waits for it before it leaves.
     bool preparationArrived() const { return !source_ || source_->arrived(); }
+    // The same for a screen that waits for them: a source whose files have
+    // not arrived hears that the game waits.
+    bool awaitPreparation() const;
     // Decodes the preparation on a worker thread (true) or in pump() (false,
     // the default: headless runs stay deterministic frame by frame).
     // Turning it off joins the worker (after the decode in progress).

@@ -665,6 +665,12 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
     wake_.notify_one();
 }
 
+bool TextureCache::awaitPreparation() const {
+    if (preparationArrived()) return true;
+    source_->awaited();
+    return false;
+}
+
 size_t TextureCache::pendingPreparation() const {
     if (!workerOn_) return queue_.size();
     std::lock_guard<std::mutex> lock(mutex_);

@@ -235,8 +235,10 @@ TEST_F(TextureLifeTest, APreparationFromASourceIsDecodedOnlyOnceItsFilesArrived)
     struct FakeSource : PreparationSource {
         std::vector<std::vector<std::string>> requests;
         bool there = false;
+        int waits = 0;
         void request(const std::vector<std::string>& files) override { requests.push_back(files); }
         bool arrived() override { return there; }
+        void awaited() override { ++waits; }
     } source;
     TextureCache& cache = TextureCache::instance();
     cache.setPreparationSource(&source);
@@ -247,9 +249,13 @@ TEST_F(TextureLifeTest, APreparationFromASourceIsDecodedOnlyOnceItsFilesArrived)
     EXPECT_FALSE(cache.preparationArrived());
     for (int i = 0; i < 5; ++i) cache.pump();
     EXPECT_EQ(cache.takeFrameDecodes(), 0) << "nothing is decoded before the files arrived";
+    EXPECT_EQ(source.waits, 0) << "preparing in the background is no wait";
+    EXPECT_FALSE(cache.awaitPreparation());
+    EXPECT_EQ(source.waits, 1) << "a screen that cannot go on says so";
     EXPECT_EQ(cache.pendingPreparation(), 3u);
     source.there = true;
-    EXPECT_TRUE(cache.preparationArrived());
+    EXPECT_TRUE(cache.awaitPreparation());
+    EXPECT_EQ(source.waits, 1) << "no wait once the files are there";
     cache.pump();
     EXPECT_EQ(cache.takeFrameDecodes(), 2) << "then the usual number a frame";
     cache.pump();

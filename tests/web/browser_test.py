@@ -175,6 +175,16 @@ class Failure(Exception):
     pass
 
 
+def contrast_ratio(a, b):
+    """The contrast of two sRGB colours (0..255 channels), as accessibility guidelines define it."""
+    def luminance(colour):
+        c = [v / 255 for v in colour]
+        c = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
+        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+    light, dark = sorted((luminance(a), luminance(b)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -241,6 +251,15 @@ class Suite:
 
     def title_button(self, b, image):
         """The page point of a title button's centre (from the fast title script's dump)."""
+        self.read_title_dump()
+        node = next(n for n in self.title_dump["nodes"] if n.get("image") == image)
+        x, y, w, h = node["screen"]
+        left, top, cw, ch = self.canvas_rect(b)
+        sx, sy, sw, sh = shown_part(self.title_dump)
+        return left + (x + w / 2 - sx) * cw / sw, top + (sy + sh - (y + h / 2)) * ch / sh
+
+    def read_title_dump(self):
+        """The title's dump from a fast script (every file on hand: before a test takes some away)."""
         if not hasattr(self, "title_dump"):
             d = self.browser()
             try:
@@ -249,11 +268,6 @@ class Suite:
                 self.title_dump = last_dump(d.log_lines())
             finally:
                 d.quit()
-        node = next(n for n in self.title_dump["nodes"] if n.get("image") == image)
-        x, y, w, h = node["screen"]
-        left, top, cw, ch = self.canvas_rect(b)
-        sx, sy, sw, sh = shown_part(self.title_dump)
-        return left + (x + w / 2 - sx) * cw / sw, top + (sy + sh - (y + h / 2)) * ch / sh
 
     def wait_status(self, b, states, timeout):
         return b.wait_for(lambda: b.status() in states and b.status(), timeout, "the page to reach " + "/".join(states))
@@ -649,8 +663,11 @@ class Suite:
             upright_shape = w / h
             check(abs(w - PHONE[0]) <= 1 and abs(left) <= 1, f"upright, the game does not fill the width: {[left, top, w, h]}")
             check(abs(top * 2 + h - PHONE[1]) <= 2, f"upright, the game is not centred: {[left, top, w, h]}")
-            # The bars above and below have the colours of the picture's edges beside them.
+            # The bars above and below have the colours of the picture's edges
+            # beside them, from the game's first frames on.
             b.wait_for(lambda: b.evaluate("document.body.dataset.edges"), 5, "the bars to take the picture's colours")
+            frames = int(b.evaluate("document.body.dataset.edgesFrames || '0'"))
+            check(0 < frames <= 5, f"the bars took the picture's colours {frames} frames after the first")
             time.sleep(0.6)
             shot = read_png(b.screenshot())
             rows = shot[2]
@@ -689,6 +706,11 @@ class Suite:
             turn = b.evaluate("(() => { const r = document.getElementById('turn').getBoundingClientRect();"
                               " return [r.left, r.width, getComputedStyle(document.getElementById('turn')).display]; })()")
             check(turn[2] != "none" and turn[0] >= left + w - 1, f"the turn picture is not beside the game: {turn}")
+            # Its words read on any bar: light on a dark label, at least 4.5:1.
+            colours = b.evaluate("(() => { const s = getComputedStyle(document.querySelector('#turn div'));"
+                                 " return [s.color, s.backgroundColor]; })()")
+            ratio = contrast_ratio(*(tuple(int(v) for v in re.findall(r"[0-9.]+", c)[:3]) for c in colours))
+            check(ratio >= 4.5, f"the turn message's contrast is {ratio:.2f}:1 ({colours})")
             # Tapping still works sideways: play leads to the level screen.
             b.touch(*self.title_button(b, "MS_play-button.png"))
             b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
@@ -743,43 +765,106 @@ class Suite:
                 serve.Handler.missing.clear()
                 serve.Handler.stalled.clear()
                 b.quit()
-        # A pack that fails once the game runs (the level screen's, fetched in
-        # the background after the title): the same sentence, and Retry
-        # fetches it again without starting over.
+
+    def tap_play_when_ready(self, b):
+        """Taps the title's play button once the title takes taps (6.5 s after the start on its
+        clock, which follows the wall clock's pace)."""
+        time.sleep(2.6)
+        b.touch(*self.title_button(b, "MS_play-button.png"))
+
+    def test_a_background_pack_that_fails(self):
+        """A pack of the background that fails says nothing: the title and the screens whose
+        files are there play on, the pack is fetched again by itself after a growing pause,
+        and at once when the line comes back."""
+        self.read_title_dump()
+        build = self.build_file()
+        later = "/" + build["packs"][7]["url"]  # the mandap's, fetched after the title
+        shown = "document.getElementById('problem').classList.contains('shown')"
         b = self.phone()
         try:
-            serve.Handler.missing.add("/" + build["packs"][3]["url"])
+            serve.Handler.missing.add(later)
             self.open_title(b)
-            shown = "document.getElementById('problem').classList.contains('shown')"
-            b.wait_for(lambda: b.evaluate(shown), 30, "a later pack's problem to be shown")
-            check(b.status() == "running", "the game stopped for a later pack")
+            b.wait_for(lambda: serve.Handler.asked.get(later, 0) >= 2, 30, "the failed pack to be fetched again")
+            check(not b.evaluate(shown) and not b.evaluate("document.body.classList.contains('waiting')"),
+                  "a failed background pack was shown to the player")
+            self.tap_play_when_ready(b)
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
+                       "the level screen, whose files are there")
+            # The pause between the tries grows ...
+            b.wait_for(lambda: int(b.evaluate("document.body.dataset.retryPause || '0'")) >= 8000, 40,
+                       "the pause between tries to grow")
+            tries = serve.Handler.asked[later]
+            # ... and once the line is back the pack comes at once, not after it.
+            b.network(offline=True)
+            time.sleep(0.3)
             serve.Handler.missing.clear()
-            seen = len(b.log_lines())
-            b.touch(*b.element_centre("#retry"))
-            b.wait_for(lambda: b.evaluate("document.body.dataset.assets") == "all", 30, "every pack after Retry")
-            check(not any(l.startswith("0.000 ") for l in b.log_lines()[seen:]) and b.status() == "running"
-                  and not b.evaluate(shown), "Retry started the game over")
-            check(b.evaluate("performance.getEntriesByType('navigation').length") == 1, "Retry reloaded the page")
+            back = time.time()
+            b.network(offline=False)
+            b.wait_for(lambda: b.evaluate("document.body.dataset.assets") == "all", 30, "every pack")
+            check(time.time() - back < 4, f"the pack came {time.time() - back:.1f} s after the line came back")
+            check(serve.Handler.asked[later] == tries + 1, "the pack was not fetched once more when the line came back")
+            check(b.status() == "running" and not b.evaluate(shown), "the game stopped for a background pack")
+            check(b.evaluate("performance.getEntriesByType('navigation').length") == 1, "the page was loaded again")
+            check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
+        finally:
+            serve.Handler.missing.clear()
+            b.quit()
+
+    def test_a_screen_whose_files_are_missing_waits(self):
+        """Entering a screen whose files have not come: its loading screen waits, with the
+        waiting picture and no words, and goes on by itself once they come."""
+        self.read_title_dump()
+        build = self.build_file()
+        level = "/" + build["packs"][3]["url"]  # the level screen's pictures
+        waiting = "document.body.classList.contains('waiting')"
+        b = self.phone()
+        try:
+            serve.Handler.missing.add(level)
+            self.open_title(b)
+            self.tap_play_when_ready(b)
+            tapped = len(b.log_lines())
+            b.wait_for(lambda: b.evaluate(waiting), 30, "the waiting picture")
+            view = b.evaluate("(() => { const w = document.getElementById('waiting'), r = w.getBoundingClientRect();"
+                              " return [w.innerText.trim(), getComputedStyle(w).display, r.width, r.height,"
+                              " document.getElementById('problem').classList.contains('shown')]; })()")
+            check(view[0] == "" and view[1] != "none" and view[2] > 40 and view[3] > 20 and not view[4],
+                  f"the waiting picture: {view}")
+            lines = b.log_lines()[tapped:]
+            check(any(l.endswith(" scene LoadingScreen") for l in lines) and
+                  not any(l.endswith(" scene LevelScreen") for l in lines), "the loading screen did not wait")
+            time.sleep(1)
+            serve.Handler.missing.clear()
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 20,
+                       "the level screen once its files came")
+            check(not b.evaluate(waiting), "the waiting picture stayed")
+            check(not any(" missing " in l for l in b.log_lines()), "pictures were missing")
+            check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
         finally:
             serve.Handler.missing.clear()
             b.quit()
 
     def test_loading_view(self):
         # The page's own view while the program travels: the title and a bar
-        # that grows with the bytes, over a slow line.
+        # that grows with the bytes, over a slow line. The icon comes late:
+        # nothing moves when it does.
+        icon = "/" + re.search(r'<img src="([^"]+)"', open(os.path.join(self.options.page, "index.html")).read()).group(1)
         b = self.phone()
         try:
+            serve.Handler.delayed[icon] = 1.5
             b.network(latency=LINE_LATENCY_MS, bytes_per_second=LINE_BYTES_PER_SECOND // 4, cache=False)
             b.open(self.url("seed=1"))
             b.wait_for(lambda: b.status(), 30, "the page")  # not the blank one before it
-            widths = []
+            widths, places = [], []
             deadline = time.time() + 60
             while b.status() == "loading" and time.time() < deadline:
-                view = b.evaluate("(() => { const l = document.getElementById('loading');"
+                view = b.evaluate("(() => { const l = document.getElementById('loading'), i = l.querySelector('img');"
                                   " return [getComputedStyle(l).display, l.innerText,"
-                                  " document.getElementById('progress').getAttribute('aria-valuenow')]; })()")
+                                  " document.getElementById('progress').getAttribute('aria-valuenow'),"
+                                  " i.naturalWidth > 0, [l.querySelector('h1'), i, document.getElementById('progress')]"
+                                  ".map((e) => Math.round(e.getBoundingClientRect().top))]; })()")
                 if view[0] != "none":
                     widths.append(int(view[2]))
+                    places.append((view[3], tuple(view[4])))
                     text = view[1]
                 time.sleep(0.2)
             check(b.status() == "running", f"the game did not start over the slow line: {b.status()}, {b.problems()}")
@@ -787,7 +872,10 @@ class Suite:
                   f"the loading view says {text!r}")
             check(widths == sorted(widths) and widths[-1] >= 90 and len(set(widths)) >= 4,
                   f"the progress bar did not grow with the bytes: {widths}")
+            check({there for there, _ in places} == {False, True}, f"the icon did not come late: {places}")
+            check(len({place for _, place in places}) == 1, f"the loading view moved when the icon came: {places}")
         finally:
+            serve.Handler.delayed.clear()
             b.quit()
 
     def test_slow_line_to_the_title(self):
@@ -827,21 +915,25 @@ class Suite:
 
     # --- offline ---------------------------------------------------------------------
 
+    def cached(self, b, version):
+        """[files, bytes] in the offline copy of `version`."""
+        return b.evaluate("caches.open('joyfulday-" + version + "').then(async (c) => {"
+                          " let n = 0, bytes = 0; for (const r of await c.keys()) {"
+                          " n += 1; bytes += (await (await c.match(r)).arrayBuffer()).byteLength; }"
+                          " return [n, bytes]; })", wait=True)
+
     def test_offline_and_new_build(self):
         profile = tempfile.mkdtemp(prefix="joyfulday-chromium-", dir=self.work)
         b = self.phone(profile=profile)
+        version = self.build_file()["version"]
+        listed = self.page_files()
         try:
             self.open_title(b)
-            version = self.build_file()["version"]
             b.wait_for(lambda: b.evaluate("document.body.dataset.offline") == version, 120,
-                       "the service worker to keep the whole build")
-            cached = b.evaluate("caches.open('joyfulday-" + version + "').then(async (c) => {"
-                                " let n = 0, bytes = 0; for (const r of await c.keys()) {"
-                                " n += 1; bytes += (await (await c.match(r)).arrayBuffer()).byteLength; }"
-                                " return [n, bytes]; })", wait=True)
-            listed = self.page_files()
-            check(cached[0] == len(listed), f"the worker keeps {cached[0]} files of the build's {len(listed)}")
-            self.figures["service_worker_cache_files"], self.figures["service_worker_cache_bytes"] = cached
+                       "the service worker to keep the build")
+            b.wait_for(lambda: self.cached(b, version)[0] == len(listed), 120, "every file in the offline copy")
+            self.figures["service_worker_cache_files"], self.figures["service_worker_cache_bytes"] = \
+                self.cached(b, version)
             # Installable: the browser reads the manifest without a fault and finds nothing missing.
             manifest = b.call("Page.getAppManifest")
             check(manifest.get("errors") == [], f"the manifest's faults: {manifest.get('errors')}")
@@ -855,39 +947,73 @@ class Suite:
             b.network(offline=True)
             b.reload()
             b.wait_for(lambda: any(l.endswith(" scene MainScreen") for l in b.log_lines()), 60, "the title offline")
-            time.sleep(2.6)  # the title takes taps 6.5 s after the start
-            b.touch(*self.title_button(b, "MS_play-button.png"))
+            self.tap_play_when_ready(b)
             b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
                        "the level screen offline")
             check(not any("missing" in l for l in b.log_lines()), "offline, pictures were missing")
         finally:
             b.quit()
-        # A new build deployed: its worker caches it and drops the old build.
-        # Tried on a page of its own that only registers the worker: in
-        # headless Chromium a page drawing every frame in software holds the
-        # worker's update checks up.
+        # A new build deployed: its worker caches it, keeps the packs the two
+        # builds share and drops the old copy. Tried on a page of its own
+        # that only registers the worker: in headless Chromium a page drawing
+        # every frame in software holds the worker's update checks up.
         with open(os.path.join(self.work, "worker.html"), "w") as f:
             f.write("<!DOCTYPE html><script>navigator.serviceWorker.register('sw.js');</script>")
-        b = self.browser(profile=tempfile.mkdtemp(prefix="joyfulday-chromium-", dir=self.work))
+        b = self.browser(profile=profile)
         worker = os.path.join(self.work, "sw.js")
         try:
             b.open(self.base + "worker.html")
             b.wait_for(lambda: b.evaluate("caches.keys()", wait=True) == ["joyfulday-" + version], 60,
-                       "the worker to keep the first build")
+                       "the worker of the first build")
             text = open(os.path.realpath(worker)).read()
             os.unlink(worker)
             with open(worker, "w") as f:
                 f.write(text.replace(version, version + "-next"))
+            asked = sum(n for path, n in serve.Handler.asked.items() if path.startswith("/packs/"))
             b.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())", wait=True)
             b.wait_for(lambda: b.evaluate("caches.keys()", wait=True) == ["joyfulday-" + version + "-next"], 60,
                        "the new build's cache to replace the old one")
-            count = b.evaluate(f"caches.open('joyfulday-{version}-next').then((c) => c.keys()).then((k) => k.length)",
-                               wait=True)
+            count = self.cached(b, version + "-next")[0]
             check(count == len(listed), f"the new build's cache holds {count} files of {len(listed)}")
+            check(sum(n for path, n in serve.Handler.asked.items() if path.startswith("/packs/")) == asked,
+                  "the new build's worker fetched packs the old copy had")
         finally:
             b.quit()
             os.unlink(worker)
             os.symlink(os.path.join(self.options.page, "sw.js"), worker)
+
+    def test_offline_after_a_short_visit(self):
+        """A visit cut short at the title keeps what it brought: offline, the page opens again,
+        shows the title and plays the screens whose files came."""
+        self.read_title_dump()
+        build = self.build_file()
+        never = {"/" + p["url"] for p in build["packs"][5:]}  # the line went before these came
+        profile = tempfile.mkdtemp(prefix="joyfulday-chromium-", dir=self.work)
+        b = self.phone(profile=profile)
+        try:
+            serve.Handler.missing.update(never)
+            self.open_title(b)
+            b.wait_for(lambda: b.evaluate("document.body.dataset.offline") == build["version"], 60,
+                       "the service worker")
+            b.wait_for(lambda: int(b.evaluate("document.body.dataset.offlinePacks || '0'")) >= 5, 30,
+                       "the packs that came to be kept")
+        finally:
+            b.quit()
+        b = self.phone(profile=profile)
+        try:
+            b.network(offline=True)
+            self.open_title(b)
+            self.tap_play_when_ready(b)
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
+                       "the level screen offline")
+            # (A sound picked at random may live in a later pack: it stays silent.)
+            missing = [l for l in b.log_lines() if " missing " in l and l.endswith(".png")]
+            check(not missing, "offline, pictures were missing: " + " | ".join(missing))
+            shown = "document.getElementById('problem').classList.contains('shown')"
+            check(b.status() == "running" and not b.evaluate(shown), "offline, the page shows a problem")
+        finally:
+            serve.Handler.missing.clear()
+            b.quit()
 
     def build_file(self):
         page = self.options.page

@@ -8,7 +8,9 @@ cache headers: files named after their contents are kept for good, the rest
 
 The browser tests use the same server, with two faults a test can set:
 `Handler.missing` (paths answered 404) and `Handler.stalled` (paths that
-send their headers and first bytes, then nothing).
+send their headers and first bytes, then nothing), and `Handler.delayed`
+(path -> seconds before the answer); `Handler.asked` counts the requests
+of each path.
 """
 
 import argparse
@@ -30,6 +32,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                              ".webmanifest": "application/manifest+json", ".json": "application/json"})
     missing = set()   # paths (without the query) answered 404
     stalled = set()   # paths that stop after their first bytes
+    delayed = {}      # path -> seconds to wait before answering
+    asked = {}        # path -> requests so far
     gzip_cache = {}
     lock = threading.Lock()
 
@@ -47,6 +51,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         self.found = False
         path = self.path.split("?", 1)[0]
+        with self.lock:
+            self.asked[path] = self.asked.get(path, 0) + 1
+        if path in self.delayed:
+            time.sleep(self.delayed[path])
         if path in self.missing:
             self.send_error(404)
             return
