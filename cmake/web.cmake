@@ -63,7 +63,7 @@ function(joyful_web_page)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=536870912
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
-    "-sEXPORTED_FUNCTIONS=['_main','_joyful_host_report','_joyful_page_background','_joyful_page_back']"
+    "-sEXPORTED_FUNCTIONS=['_main','_joyful_host_report','_joyful_page_background','_joyful_page_back','_joyful_page_room']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall','cwrap','addRunDependency','removeRunDependency']")
   # SDL 2.26's audio calls these library functions by name. Set as a plain
   # string: CMake would escape the dollar signs of a link option.

@@ -54,13 +54,11 @@
     console.warn(`option ${key}: ${why}; the game starts without it`);
   }
   const args = [];
-  const option = {};
   for (const key of Object.keys(valid)) {
     if (!query.has(key)) continue;
     const value = query.get(key);
     if (valid[key](value)) {
       args.push("--" + key, value);
-      option[key] = value;
     } else {
       ignored(key, `'${value}' is not a value it takes`);
     }
@@ -71,11 +69,6 @@
     if (!query.has(flag)) continue;
     if (query.get(flag) === "1") args.push("--" + flag);
     else if (query.get(flag) !== "0") ignored(flag, `'${query.get(flag)}' is neither 1 nor 0`);
-  }
-
-  // "auto" takes the page's shape when no drawing area is given.
-  if (option.orientation === "auto" && !option.window) {
-    args.push("--window", Math.max(1, window.innerWidth) + "x" + Math.max(1, window.innerHeight));
   }
 
   // A script is fetched from this page's own site only.
@@ -457,17 +450,34 @@
   // The canvas is the largest rectangle of its ratio in the page (inside the
   // safe area). On a sideways phone the portrait game stays, with a picture
   // asking to turn the phone in the bar beside it.
-  const touchScreen = () => navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
-  function layout() {
-    const w = canvas.width, h = canvas.height;
-    if (!w || !h) return;
+  // The room for the canvas (the stage inside the safe area, CSS pixels),
+  // the device's pixels per CSS pixel and its memory: the program draws the
+  // canvas at the device's own pixels, as many as memory allows, and with
+  // "auto" takes the room's shape.
+  function pageRoom() {
     const stage = document.getElementById("stage").getBoundingClientRect();
     const style = getComputedStyle(document.getElementById("stage"));
-    const room = {
-      w: stage.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
-      h: stage.height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom),
-    };
-    const scale = Math.min(room.w / w, room.h / h);
+    return [
+      Math.max(1, stage.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)),
+      Math.max(1, stage.height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom)),
+      window.devicePixelRatio || 1,
+      navigator.deviceMemory || 0,
+    ];
+  }
+  let toldRoom = "";
+  function tellRoom() {
+    const room = pageRoom();
+    if (!Module._joyful_page_room || String(room) === toldRoom) return;
+    toldRoom = String(room);
+    Module._joyful_page_room(...room);
+  }
+  const touchScreen = () => navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
+  function layout() {
+    tellRoom();
+    const w = canvas.width, h = canvas.height;
+    if (!w || !h) return;
+    const [roomW, roomH] = pageRoom();
+    const scale = Math.min(roomW / w, roomH / h);
     const cw = Math.floor(w * scale), ch = Math.floor(h * scale);
     canvas.style.width = cw + "px";
     canvas.style.height = ch + "px";
@@ -819,6 +829,7 @@
     joyfulStatus: status,
     joyfulSyncStore: syncStore,
     joyfulAssets: assets,
+    joyfulRoom: pageRoom(),
     onRuntimeInitialized() {
       Module._joyful_host_report_js = Module.cwrap("joyful_host_report", "number", ["string", "number", "number"]);
     },

@@ -51,11 +51,31 @@ struct WebGame {
     std::unique_ptr<LaunchedGame> launched;
     std::unique_ptr<driver::Replay> replay;
     web::PageAssets assets;
+    web::PageRoom room;  // the page's room for the canvas, as it last said
+    engine::DesignFrame frame;
     bool replaying = true;
     int status = 0;
 };
 
 WebGame* game = nullptr;
+
+// The page's room at the start (web/host.js sets Module.joyfulRoom before
+// the program runs: CSS width and height, device pixel ratio, device memory).
+web::PageRoom roomAtStart() {
+    web::PageRoom room;
+    room.area.width = float(EM_ASM_DOUBLE({ var r = Module["joyfulRoom"]; return r ? r[0] : 0; }));
+    room.area.height = float(EM_ASM_DOUBLE({ var r = Module["joyfulRoom"]; return r ? r[1] : 0; }));
+    room.devicePixelRatio = float(EM_ASM_DOUBLE({ var r = Module["joyfulRoom"]; return r ? r[2] : 1; }));
+    room.deviceMemoryGiB = float(EM_ASM_DOUBLE({ var r = Module["joyfulRoom"]; return r ? r[3] : 0; }));
+    return room;
+}
+
+// The canvas in pixels: the query's window gives them exactly (QA);
+// otherwise the page's room at the device's pixels.
+engine::Size canvasPixels() {
+    if (game->web.hasWindow) return web::canvasFor(game->web, game->options.window, game->frame);
+    return web::canvasForRoom(game->web, game->room, game->frame);
+}
 
 bool beforeFrame() {
     if (!game->replaying) return true;
@@ -101,6 +121,7 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     game = new WebGame();  // lives as long as the page
+    game->room = roomAtStart();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::vector<std::string> rest;
     std::string error;
@@ -111,7 +132,7 @@ int main(int argc, char** argv) {
 
     std::vector<driver::Command> script;
     if (options.demo) {
-        const bool landscape = web::designFor(game->web, options.window).width > 768;
+        const bool landscape = web::designFor(game->web, web::shapeFor(game->web, options.window, game->room)).width > 768;
         const std::string text =
             driver::PreparePlaythrough(driver::PlaythroughScript(landscape), "", false, false);
         driver::ScriptError scriptError;
@@ -144,8 +165,8 @@ int main(int argc, char** argv) {
     // Without banner=1 the page shows the game's content only, as large as
     // the page allows.
     const engine::DesignFrame frame = driver::windowFrame(options);
-    game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window, frame), game->web.fast,
-                                             game->web.softwareRenderer, frame);
+    game->frame = frame;
+    game->frontEnd = engine::makeWebFrontEnd(canvasPixels(), game->web.fast, game->web.softwareRenderer, frame);
     if (!game->frontEnd) return fail("cannot start the browser front end");
     game->host = std::make_unique<web::PageHost>(game->page, options.interstitialDelay, options.videoDelay);
     engine::TextureCache::instance().setPreparationSource(&game->assets);
@@ -161,6 +182,16 @@ int main(int argc, char** argv) {
 // Called by the page when it is hidden, frozen or left (1) and shown again (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void joyful_page_background(int background) {
     if (game && game->frontEnd) engine::setBrowserBackground(*game->frontEnd, background != 0);
+}
+
+// Called by the page when its room for the canvas changed (a turned phone,
+// a resized window): CSS pixels, device pixel ratio, device memory in GiB.
+extern "C" EMSCRIPTEN_KEEPALIVE void joyful_page_room(double width, double height, double ratio, double memory) {
+    if (!game || !game->frontEnd) return;
+    game->room.area = {float(width), float(height)};
+    game->room.devicePixelRatio = float(ratio);
+    game->room.deviceMemoryGiB = float(memory);
+    engine::setBrowserCanvas(*game->frontEnd, canvasPixels());
 }
 
 // Called by the page for the browser's back button: the game's back key.

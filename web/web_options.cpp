@@ -53,12 +53,34 @@ bool takeWebOptions(const std::vector<std::string>& args, WebOptions& out, std::
 
 engine::Size designFor(const WebOptions& options, engine::Size window) {
     bool landscape = options.orientation == Orientation::Landscape;
-    if (options.orientation == Orientation::Auto) landscape = options.hasWindow && window.width > window.height;
+    if (options.orientation == Orientation::Auto) landscape = window.width > window.height;
     return landscape ? engine::Size{1024, 768} : engine::Size{768, 1024};
 }
 
+engine::Size shapeFor(const WebOptions& options, engine::Size window, const PageRoom& room) {
+    if (options.hasWindow) return window;
+    return room.known() ? room.area : engine::Size{0, 0};
+}
+
+float pixelRatioFor(const WebOptions& options, const PageRoom& room, engine::Size cssPixels) {
+    if (options.softwareRenderer || !(room.devicePixelRatio > 0)) return 1;
+    float ratio = std::clamp(room.devicePixelRatio, 0.5f, kMaxPixelRatio);
+    const float cap = room.deviceMemoryGiB > 0 && room.deviceMemoryGiB <= 2 ? kMaxCanvasPixels / 2 : kMaxCanvasPixels;
+    const float pixels = cssPixels.width * cssPixels.height * ratio * ratio;
+    if (pixels > cap) ratio *= std::sqrt(cap / pixels);
+    return ratio;
+}
+
+engine::Size canvasForRoom(const WebOptions& options, const PageRoom& room, const engine::DesignFrame& frame) {
+    const engine::Size design = engine::shownPart(frame, designFor(options, shapeFor(options, {}, room))).size;
+    if (!room.known()) return {std::floor(design.width + 0.5f), std::floor(design.height + 0.5f)};
+    const engine::Size css = engine::largestFit(design, room.area);
+    const float ratio = pixelRatioFor(options, room, css);
+    return engine::largestFit(design, {std::floor(css.width * ratio + 0.5f), std::floor(css.height * ratio + 0.5f)});
+}
+
 engine::Size canvasFor(const WebOptions& options, engine::Size window, const engine::DesignFrame& frame) {
-    const engine::Size design = engine::shownPart(frame, designFor(options, window)).size;
+    const engine::Size design = engine::shownPart(frame, designFor(options, shapeFor(options, window, {}))).size;
     if (!options.hasWindow || window.width <= 0 || window.height <= 0)
         return {std::floor(design.width + 0.5f), std::floor(design.height + 0.5f)};
     const float scale = std::min(window.width / design.width, window.height / design.height);

@@ -109,6 +109,9 @@ std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool sof
 // runs once when the loop stops (the game or the script ended). Returns at
 // once; the browser calls back.
 void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::function<void()> stopped);
+// The page gave the canvas another size in pixels (a turned phone, a
+// resized window, another pixel ratio): the next frame is drawn at it.
+void setBrowserCanvas(FrontEnd& frontEnd, Size canvasPixels);
 // Leaves fast mode: from now on the virtual clock follows the wall clock.
 void setBrowserLoopRealTime(FrontEnd& frontEnd);
 // The page went to the background (hidden, frozen or left: true) or came

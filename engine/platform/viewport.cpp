@@ -64,6 +64,15 @@ PixelRect viewportFor(Orientation orientation, Size window, Size shownRatio) {
     return {(windowW - width) / 2, (windowH - height) / 2, width, height};
 }
 
+PixelRect outputRect(const PixelRect& rect, Size window, Size output) {
+    const float sx = window.width > 0 ? output.width / window.width : 1.0f;
+    const float sy = window.height > 0 ? output.height / window.height : 1.0f;
+    const int left = int(std::floor(float(rect.x) * sx + 0.5f)), top = int(std::floor(float(rect.y) * sy + 0.5f));
+    const int right = int(std::floor(float(rect.x + rect.width) * sx + 0.5f));
+    const int bottom = int(std::floor(float(rect.y + rect.height) * sy + 0.5f));
+    return {left, top, right - left, bottom - top};
+}
+
 Vec2 viewportToDesign(Vec2 pixel, const PixelRect& viewport, Size design) {
     return viewportToDesign(pixel, viewport, Rect(0, 0, design.width, design.height));
 }

@@ -48,6 +48,11 @@ PixelRect viewportFor(Orientation orientation, Size window);
 // but `Auto`, which always takes the whole window).
 PixelRect viewportFor(Orientation orientation, Size window, Size shownRatio);
 
+// A rectangle of window coordinates in the drawing's own pixels, which are
+// more than the window's on a high-density display (`output` pixels for a
+// window of `window` coordinates): edges rounded to the nearest pixel.
+PixelRect outputRect(const PixelRect& rect, Size window, Size output);
+
 // A window pixel position to design points (origin bottom-left) through
 // the viewport. Positions outside it map beyond the design's edges.
 Vec2 viewportToDesign(Vec2 pixel, const PixelRect& viewport, Size design);

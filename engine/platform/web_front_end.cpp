@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,6 +41,7 @@ public:
     CanvasView(std::string name, Size size) : name_(std::move(name)), size_(size) {}
     const std::string& name() const override { return name_; }
     Size frameSize() const override { return size_; }
+    void setFrameSize(Size size) { size_ = size; }
 
 private:
     std::string name_;
@@ -103,6 +106,16 @@ public:
         renderer_->present();
         needsRedraw_ = false;
         pausedDrawn_ = paused;
+    }
+
+    void resize(Size pixels) {
+        pixels = {std::max(1.0f, std::floor(pixels.width)), std::max(1.0f, std::floor(pixels.height))};
+        if (pixels == pixels_) return;
+        finger_.cancel();  // a held touch would end at a position of the old size
+        pixels_ = pixels;
+        for (const auto& view : views_) view->setFrameSize(pixels_);
+        if (window_) SDL_SetWindowSize(window_, int(pixels_.width), int(pixels_.height));
+        needsRedraw_ = true;
     }
 
     bool fast() const { return fast_; }
@@ -275,6 +288,10 @@ void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::
 
 void setBrowserBackground(FrontEnd& frontEnd, bool background) {
     static_cast<WebFrontEnd&>(frontEnd).setBackground(background);
+}
+
+void setBrowserCanvas(FrontEnd& frontEnd, Size canvasPixels) {
+    static_cast<WebFrontEnd&>(frontEnd).resize(canvasPixels);
 }
 
 void setBrowserLoopRealTime(FrontEnd& frontEnd) {

@@ -202,7 +202,10 @@ private:
         if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
             usable = SDL_Rect{0, 0, 1024, 768};
         Size size = fitDisplay ? openingSize(usable, 0, 0, 0, 0) : requested_;
-        const Uint32 flags = SDL_WINDOW_RESIZABLE;
+        // Drawn at the screen's own pixels: on a high-density display the
+        // drawable has more pixels than the window has coordinates (the
+        // viewport is scaled to them; touches stay in window coordinates).
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         // The surface SDL's GL renderer makes its context with.
         requestGlSurface();
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
@@ -273,11 +276,10 @@ private:
         int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
         SDL_GetWindowSize(window_, &windowW, &windowH);
         SDL_GetRendererOutputSize(sdl, &outputW, &outputH);
-        const PixelRect shown = framedViewport(orientation_, {float(windowW), float(windowH)}, frame_);
-        const float sx = windowW > 0 ? float(outputW) / float(windowW) : 1.0f;
-        const float sy = windowH > 0 ? float(outputH) / float(windowH) : 1.0f;
-        const SDL_Rect rect{int(float(shown.x) * sx + 0.5f), int(float(shown.y) * sy + 0.5f),
-                            int(float(shown.width) * sx + 0.5f), int(float(shown.height) * sy + 0.5f)};
+        const Size window{float(windowW), float(windowH)};
+        const PixelRect shown =
+            outputRect(framedViewport(orientation_, window, frame_), window, {float(outputW), float(outputH)});
+        const SDL_Rect rect{shown.x, shown.y, shown.width, shown.height};
         SDL_RenderSetViewport(sdl, &rect);
     }
 
@@ -465,6 +467,10 @@ WindowStart startWindowFrontEnd(const WindowSettings& settings) {
         // other (SDL drops it otherwise): a player who comes back from another
         // window and taps play expects the game to answer.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // A window system that scales windows for a high-density display
+        // would stretch a picture drawn at its coordinates: the game says
+        // it draws at the display's pixels (the window flag does the rest).
+        SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
         QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             start.failure = WindowFailure::NoDisplay;

@@ -113,3 +113,25 @@ TEST(Viewport, OrientationNames) {
         EXPECT_EQ(untouched, Orientation::Landscape);
     }
 }
+
+// A high-density display draws more pixels than the window has
+// coordinates: the viewport is scaled to the drawing's pixels, its edges
+// on whole pixels, so the picture meets the bars without a gap.
+TEST(Viewport, TheViewportScalesToTheDrawingsOwnPixels) {
+    const struct {
+        PixelRect rect;
+        Size window, output;
+        PixelRect expected;
+    } cases[] = {
+        {{370, 0, 540, 720}, {1280, 720}, {1280, 720}, {370, 0, 540, 720}},
+        {{370, 0, 540, 720}, {1280, 720}, {2560, 1440}, {740, 0, 1080, 1440}},
+        {{101, 33, 333, 444}, {1000, 600}, {1500, 900}, {152, 50, 499, 666}},
+        {{0, 0, 10, 10}, {0, 0}, {20, 20}, {0, 0, 10, 10}},
+    };
+    for (const auto& c : cases) {
+        const PixelRect out = outputRect(c.rect, c.window, c.output);
+        EXPECT_EQ(out, c.expected) << out.x << "," << out.y << " " << out.width << "x" << out.height;
+        EXPECT_EQ(out.x + out.width, outputRect({c.rect.x + c.rect.width, 0, 1, 1}, c.window, c.output).x)
+            << "the right edge lies where a rectangle starting there would";
+    }
+}

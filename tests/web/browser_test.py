@@ -722,6 +722,41 @@ class Suite:
         finally:
             b.quit()
 
+    def test_device_pixels(self):
+        """The canvas is drawn at the device's pixels (a phone of pixel ratio 3), again at its
+        new size when the phone turns, and within what memory allows on a large screen."""
+        def sizes(b):
+            return b.evaluate("(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+                              " return [c.width, c.height, r.width, r.height]; })()")
+        b = self.phone(pixel_ratio=3)
+        try:
+            self.open_title(b)
+            width, height, css_w, css_h = sizes(b)
+            check(abs(width - css_w * 3) <= 3 and abs(height - css_h * 3) <= 3,
+                  f"the canvas has {width}x{height} pixels for {css_w}x{css_h} CSS pixels at ratio 3")
+            # Turned: drawn at its new size, and a tap still lands where it should.
+            b.emulate(PHONE[1], PHONE[0])
+            b.wait_for(lambda: abs(sizes(b)[1] - sizes(b)[3] * 3) <= 3 and sizes(b)[3] < css_h - 10, 5,
+                       "the canvas at its new size")
+            b.emulate(*PHONE)
+            b.wait_for(lambda: abs(sizes(b)[0] - sizes(b)[2] * 3) <= 3 and sizes(b)[2] > PHONE[0] - 2, 5,
+                       "the canvas upright again")
+            time.sleep(1.6)
+            b.touch(*self.title_button(b, "MS_play-button.png"))
+            b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
+                       "the level screen after a tap at ratio 3")
+            check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
+        finally:
+            b.quit()
+        b = self.browser(2560, 1440, pixel_ratio=2)
+        try:
+            self.open_title(b)
+            width, height, css_w, css_h = sizes(b)
+            check(width * height <= 4194304 and width > css_w * 1.3,
+                  f"on a large screen at ratio 2 the canvas has {width}x{height} pixels for {css_w}x{css_h}")
+        finally:
+            b.quit()
+
     # --- loading ---------------------------------------------------------------------
 
     def test_loading_problems(self):

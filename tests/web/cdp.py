@@ -110,10 +110,12 @@ class WebSocket:
 class Browser:
     """A headless Chromium with one page, driven through DevTools."""
 
-    def __init__(self, chromium, width=768, height=1024, phone=False, profile=None):
+    def __init__(self, chromium, width=768, height=1024, phone=False, profile=None, pixel_ratio=1):
         """`phone`: a touch phone (touch events only, a mobile viewport, sound
         only after a gesture, as on a phone). `profile`: a folder to keep
-        between browsers (none: a fresh one, removed at the end)."""
+        between browsers (none: a fresh one, removed at the end).
+        `pixel_ratio`: the device's pixels per CSS pixel."""
+        self.pixel_ratio = pixel_ratio
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="joyfulday-chromium-")
         flags = [
@@ -164,7 +166,7 @@ class Browser:
 
     def emulate(self, width, height):
         """The page's size (a phone turned: width and height swapped)."""
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=self.pixel_ratio,
                   mobile=self.phone)
 
     def _reader(self):

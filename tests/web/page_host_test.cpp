@@ -184,7 +184,7 @@ TEST(WebOptions, CanvasKeepsTheDesignRatioInsideTheWindow) {
         web::WebOptions options;
         options.orientation = c.orientation;
         options.hasWindow = c.hasWindow;
-        const engine::Size design = web::designFor(options, c.window);
+        const engine::Size design = web::designFor(options, web::shapeFor(options, c.window, {}));
         const engine::Size canvas = web::canvasFor(options, c.window);
         EXPECT_EQ(design.width, c.design.width) << c.window.width << "x" << c.window.height;
         EXPECT_EQ(design.height, c.design.height);
@@ -255,5 +255,36 @@ TEST(FloatText, PortableFormsRoundTripAndRefuseWhatTheStoreRefuses) {
     for (const char* bad : {"", " 1", "+1", "1x", "1e50", "1e-50", "-", "."}) {
         float out = 42;
         EXPECT_FALSE(engine::readFloatTextPortable(bad, bad + std::strlen(bad), out)) << "'" << bad << "'";
+    }
+}
+
+// The page's own canvas is drawn at the device's pixels: the largest
+// rectangle of the shown part's shape in the page's room, times the pixel
+// ratio, fewer pixels where memory asks, one a CSS pixel in software.
+TEST(WebOptions, ThePagesCanvasHasTheDevicesPixelsWithinWhatMemoryAllows) {
+    const engine::DesignFrame content = [](engine::Size design) { return ScreenContentArea(design); };
+    const struct {
+        const char* what;
+        web::Orientation orientation;
+        bool software;
+        web::PageRoom room;
+        engine::Size canvas;
+    } cases[] = {
+        {"no room said: the design's content", web::Orientation::Portrait, false, {}, {768, 819}},
+        {"a phone of ratio 1", web::Orientation::Portrait, false, {{390, 844}, 1, 0}, {390, 416}},
+        {"a phone of ratio 3", web::Orientation::Portrait, false, {{390, 844}, 3, 0}, {1170, 1248}},
+        {"a ratio beyond 3 is drawn at 3", web::Orientation::Portrait, false, {{390, 844}, 4, 0}, {1170, 1248}},
+        {"software: one pixel a CSS pixel", web::Orientation::Portrait, true, {{390, 844}, 3, 0}, {390, 416}},
+        {"a large screen at 2: capped at 4 Mpx", web::Orientation::Portrait, false, {{2560, 1440}, 2, 8}, {1983, 2115}},
+        {"2 GiB of memory: half of it", web::Orientation::Portrait, false, {{2560, 1440}, 2, 2}, {1402, 1495}},
+        {"auto takes the room's shape", web::Orientation::Auto, false, {{1200, 700}, 2, 0}, {1716, 1399}},
+    };
+    for (const auto& c : cases) {
+        web::WebOptions options;
+        options.orientation = c.orientation;
+        options.softwareRenderer = c.software;
+        const engine::Size canvas = web::canvasForRoom(options, c.room, content);
+        EXPECT_EQ(canvas, c.canvas) << c.what << ": " << canvas.width << "x" << canvas.height;
+        EXPECT_LE(canvas.width * canvas.height, web::kMaxCanvasPixels) << c.what;
     }
 }
