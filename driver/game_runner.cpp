@@ -156,7 +156,11 @@ int runGame(const Options& options, std::unique_ptr<CommandSource> script, const
 
     std::unique_ptr<engine::FrontEnd> frontEnd;
     if (options.headless) {
-        frontEnd = engine::makeHeadlessFrontEnd(options.window, effectiveOrientation(options));
+        // Headless pictures show the whole design with bars, unless asked
+        // to show it as a window does.
+        frontEnd = options.bleed ? engine::makeHeadlessFrontEnd(options.window, effectiveOrientation(options),
+                                                                windowFrame(options), true)
+                                 : engine::makeHeadlessFrontEnd(options.window, effectiveOrientation(options));
     } else {
         engine::WindowSettings settings;
         settings.pixels = options.windowSet ? options.window : engine::Size{0, 0};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -250,7 +251,8 @@ std::string capitalised(std::string text) {
 std::set<std::string> picturesIn(const std::string& dir) {
     std::set<std::string> names;
     std::error_code ec;
-    for (const char* orientation : {"landscape", "portrait"}) {
+    for (const GalleryShape& shape : kGalleryShapes) {
+        const char* orientation = shape.folder;
         const fs::path sub = fs::path(dir) / orientation;
         for (fs::directory_iterator it(sub, ec), end; !ec && it != end; it.increment(ec)) {
             if (it->is_regular_file() && it->path().extension() == ".png")
@@ -305,7 +307,9 @@ bool GalleryOrderLess(const std::string& a, const std::string& b) {
     const NameParts x = splitName(a), y = splitName(b);
     // Landscape is played first, as the gallery plays it.
     const auto key = [](const NameParts& p) {
-        return std::make_tuple(p.orientation != "landscape", p.orientation, p.number, momentRank(p.moment), p.moment);
+        int folder = 0;
+        while (folder < int(std::size(kGalleryShapes)) && p.orientation != kGalleryShapes[folder].folder) ++folder;
+        return std::make_tuple(folder, p.orientation, p.number, momentRank(p.moment), p.moment);
     };
     return key(x) < key(y);
 }

@@ -16,6 +16,24 @@ namespace driver {
 
 // Each side of a golden is the gallery picture's side divided by this.
 constexpr int kGoldenScale = 4;
+
+// The gallery's folders, in the order it plays them: both orientations at
+// their design's own shape (the whole design, nothing beside it), then the
+// portrait game as a window or the page frames it in two other shapes, a
+// tall phone held upright (9:19.5) and a wide screen (21:9): its content
+// only, the scene's backdrop going on to the edges.
+struct GalleryShape {
+    const char* folder;
+    int width, height;  // window pixels
+    bool landscape;     // the landscape design (else portrait)
+    bool asWindow;      // framed and continued as a window shows it (--bleed)
+};
+constexpr GalleryShape kGalleryShapes[] = {
+    {"landscape", 1024, 768, true, false},
+    {"portrait", 768, 1024, false, false},
+    {"tall-phone", 360, 780, false, true},
+    {"wide-screen", 1680, 720, false, true},
+};
 // A reduced pixel differs when one of its channels differs by more than
 // this and by more than half the contrast around it (the largest spread of a
 // channel over its 3 × 3 neighbourhood in either picture). A single stray

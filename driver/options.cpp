@@ -150,6 +150,9 @@ const std::vector<OptionSpec>& optionTable() {
         {"--banner", "", "frame the whole design, the banner's band and the empty strip above the content "
                          "included (a window otherwise shows the game's content only, as large as it fits)",
          [](Options& o, const std::string&, std::string&) { o.banner = true; return true; }},
+        {"--bleed", "", "headless pictures as a window or the page shows them: the game's content framed (the "
+                        "whole design with --banner), the scene's backdrop going on past it to the window's edges",
+         [](Options& o, const std::string&, std::string&) { o.bleed = true; return true; }},
         {"--stats", "", "at exit, one line of frame and memory statistics on standard error (docs/stats.md)",
          [](Options& o, const std::string&, std::string&) { o.stats = true; return true; }},
         {"--help", "", "this text",

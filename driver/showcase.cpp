@@ -157,18 +157,14 @@ int compareWithGoldens(const std::string& dir, const std::string& goldenDir) {
 
 int runGallery(const Options& options, const HostMaker& makeHost) {
     const std::string& dir = options.screenshotsDir;
-    const struct {
-        const char* name;
-        engine::Size window;
-    } orientations[] = {{"landscape", {1024, 768}}, {"portrait", {768, 1024}}};
     const std::string store = options.dataDirSet ? options.dataDir : freshStore();
     if (store.empty()) {
         std::fprintf(stderr, "joyfulday: cannot create a temporary store for the gallery\n");
         return kUsageExit;
     }
     int status = 0;
-    for (const auto& o : orientations) {
-        const std::string sub = dir + "/" + o.name;
+    for (const GalleryShape& o : kGalleryShapes) {
+        const std::string sub = dir + "/" + o.folder;
         if (!engine::makeDirectories(sub)) {
             std::fprintf(stderr, "joyfulday: cannot create %s\n", quotedText(sub).c_str());
             status = kUsageExit;
@@ -176,8 +172,13 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         }
         Options run = options;
         run.headless = true;
-        run.window = o.window;
-        run.dataDir = store + "/" + o.name;
+        run.window = {float(o.width), float(o.height)};
+        run.dataDir = store + "/" + o.folder;
+        if (o.asWindow) {
+            run.bleed = true;
+            run.orientation = o.landscape ? engine::Orientation::Landscape : engine::Orientation::Portrait;
+            run.orientationSet = true;
+        }
         // The particles' randomness shows in the pictures: a fixed seed
         // makes two galleries of the same build identical.
         if (!run.hasSeed) {
@@ -188,17 +189,19 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
             run.logSet = true;
             run.logFile = sub + "/events.log";
         }
-        const bool landscape = o.window.width > o.window.height;
+        const bool landscape = o.landscape;
         // Each orientation plays from the state a fresh process starts with:
         // the first run's choices (and the level screen's page) must not
         // carry over into the second.
         ResetGameStateForTests();
         status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true), makeHost);
         if (status != 0) break;
+        // The other shapes show the same screens' idle hints as portrait.
+        if (o.asWindow) continue;
         // The hint pictures in a run of their own: its waits move every later
         // moment of the game, so the pictures above are not taken from it.
         Options hints = run;
-        hints.dataDir = store + "/" + o.name + "-hints";
+        hints.dataDir = store + "/" + o.folder + "-hints";
         if (!options.logSet) hints.logFile = sub + "/hints.log";
         ResetGameStateForTests();
         status = playScript(hints, PrepareHintPass(PlaythroughScript(landscape), sub), makeHost);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Compares every screen of the store gallery, both orientations, with the
+# Compares every screen of the store gallery, both orientations and the
+# portrait game in a tall phone's and a wide screen's shape, with the
 # reviewed golden pictures in tests/golden/.
 #
 #   scripts/golden.sh [BUILD_DIR]            compare; exit 1 when any differs
@@ -34,10 +35,12 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
   exit "$status"
 fi
 # The reduced pictures are exactly what the comparison reads; screens that
-# are no longer shown lose their golden.
-for orientation in landscape portrait; do
-  rm -rf "${golden:?}/$orientation"
-  mkdir -p "$golden/$orientation"
-  cp "$out/reduced/$orientation/"*.png "$golden/$orientation/"
+# are no longer shown lose their golden. One folder a shape the gallery
+# plays (both orientations, a tall phone, a wide screen).
+for reduced in "$out/reduced/"*/; do
+  shape="$(basename "$reduced")"
+  rm -rf "${golden:?}/$shape"
+  mkdir -p "$golden/$shape"
+  cp "$reduced"*.png "$golden/$shape/"
 done
 echo "golden.sh: tests/golden updated from $out (review it with git diff --stat tests/golden)"

@@ -1,7 +1,7 @@
 // The page's side of the game: turns the page's query into the program's
 // options, loads the program and the game's files with a progress bar,
-// keeps the key-value store in the browser's persistent storage, letterboxes
-// the canvas, starts the sound on the first touch, makes a hidden page the
+// keeps the key-value store in the browser's persistent storage, fits the
+// canvas to the page, starts the sound on the first touch, makes a hidden page the
 // game's background and the browser's back button its back key, and is the
 // game's host (the share sheet or a download, the exit confirmation, more
 // apps and rating shown as short messages; the game's page host answers the
@@ -446,10 +446,11 @@
     if (Module._joyful_page_back) Module._joyful_page_back();
   }
 
-  // --- letterbox, phone shapes ------------------------------------------------------
-  // The canvas is the largest rectangle of its ratio in the page (inside the
-  // safe area). On a sideways phone the portrait game stays, with a picture
-  // asking to turn the phone in the bar beside it.
+  // --- the canvas, phone shapes ------------------------------------------------------
+  // The canvas fills the page (inside the safe area); the game's picture
+  // sits in it at its own shape, the scene's backdrop going on to the
+  // page's edges. On a sideways phone the portrait game stays, with a
+  // picture asking to turn the phone beside it.
   // The room for the canvas (the stage inside the safe area, CSS pixels),
   // the device's pixels per CSS pixel and its memory: the program draws the
   // canvas at the device's own pixels, as many as memory allows, and with
@@ -472,25 +473,38 @@
     Module._joyful_page_room(...room);
   }
   const touchScreen = () => navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
+  // The canvas fills the room (drawn at the device's pixels); the game's
+  // picture is the part of it the program says (canvas pixels), the scene's
+  // backdrop going on beside it. Without a word from the program, the whole
+  // canvas.
+  let frame = null;
+  function frameRect() {
+    const rect = canvas.getBoundingClientRect();
+    if (!frame || !canvas.width || !canvas.height) return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
+    const sx = rect.width / canvas.width, sy = rect.height / canvas.height;
+    return { left: rect.left + frame[0] * sx, top: rect.top + frame[1] * sy, width: frame[2] * sx, height: frame[3] * sy };
+  }
   function layout() {
     tellRoom();
     const w = canvas.width, h = canvas.height;
     if (!w || !h) return;
     const [roomW, roomH] = pageRoom();
     const scale = Math.min(roomW / w, roomH / h);
-    const cw = Math.floor(w * scale), ch = Math.floor(h * scale);
-    canvas.style.width = cw + "px";
-    canvas.style.height = ch + "px";
-    const sideways = touchScreen() && h > w && window.innerWidth > window.innerHeight;
+    canvas.style.width = w * scale + "px";
+    canvas.style.height = h * scale + "px";
+    const shown = frameRect();
+    body.dataset.frame = JSON.stringify([shown.left, shown.top, shown.width, shown.height].map((v) => Math.round(v * 10) / 10));
+    const sideways = touchScreen() && shown.height > shown.width && window.innerWidth > window.innerHeight;
     body.classList.toggle("sideways", sideways);
-    if (sideways) document.getElementById("turn").style.width = Math.max(0, (window.innerWidth - cw) / 2) + "px";
+    if (sideways) document.getElementById("turn").style.width = Math.max(0, window.innerWidth - shown.left - shown.width) + "px";
     placeWaiting();
     edges = "";  // the bars take the new edges' colours
   }
+
   // The waiting picture stands on the loading screen's lower edge, below
   // its diyas, a quarter of the picture wide.
   function placeWaiting() {
-    const rect = canvas.getBoundingClientRect();
+    const rect = frameRect();
     const waiting = document.getElementById("waiting");
     waiting.style.left = rect.left + rect.width / 2 + "px";
     waiting.style.top = rect.top + rect.height * 0.985 + "px";
@@ -788,7 +802,8 @@
   const canKeep = "serviceWorker" in navigator && window.isSecureContext && !!window.caches;
   let keptPacks = 0;
   function keepOffline(url, bytes) {
-    if (!canKeep || !build) return;
+    // A replay (QA) is no visit to keep.
+    if (!canKeep || !build || replay) return;
     const response = new Response(bytes, { headers: { "Content-Type": "application/octet-stream" } });
     caches.open("joyfulday-" + build.version)
       .then((cache) => cache.put(new URL(url, window.location.href).href, response))
@@ -830,6 +845,10 @@
     joyfulSyncStore: syncStore,
     joyfulAssets: assets,
     joyfulRoom: pageRoom(),
+    joyfulFrame(x, y, width, height) {
+      frame = [x, y, width, height];
+      layout();
+    },
     onRuntimeInitialized() {
       Module._joyful_host_report_js = Module.cwrap("joyful_host_report", "number", ["string", "number", "number"]);
     },

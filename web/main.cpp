@@ -70,6 +70,18 @@ web::PageRoom roomAtStart() {
     return room;
 }
 
+// Tells the page where the game's picture lies in the canvas (pixels from
+// its top-left): the page puts its waiting picture and its turn picture by
+// it.
+void tellFrame() {
+    const engine::PixelRect frame = game->frontEnd->viewport();
+    EM_ASM(
+        {
+            if (Module["joyfulFrame"]) Module["joyfulFrame"]($0, $1, $2, $3);
+        },
+        frame.x, frame.y, frame.width, frame.height);
+}
+
 // The canvas in pixels: the query's window gives them exactly (QA);
 // otherwise the page's room at the device's pixels.
 engine::Size canvasPixels() {
@@ -166,7 +178,11 @@ int main(int argc, char** argv) {
     // the page allows.
     const engine::DesignFrame frame = driver::windowFrame(options);
     game->frame = frame;
-    game->frontEnd = engine::makeWebFrontEnd(canvasPixels(), game->web.fast, game->web.softwareRenderer, frame);
+    // The design is chosen once, from the shape the page had at the start.
+    const bool landscape =
+        web::designFor(game->web, web::shapeFor(game->web, options.window, game->room)).width > 768;
+    game->frontEnd = engine::makeWebFrontEnd(canvasPixels(), game->web.fast, game->web.softwareRenderer, frame,
+                                             landscape ? engine::Orientation::Landscape : engine::Orientation::Portrait);
     if (!game->frontEnd) return fail("cannot start the browser front end");
     game->host = std::make_unique<web::PageHost>(game->page, options.interstitialDelay, options.videoDelay);
     engine::TextureCache::instance().setPreparationSource(&game->assets);
@@ -174,6 +190,7 @@ int main(int argc, char** argv) {
     game->launched->launch(*game->frontEnd, *game->host, SceneTableRoutes());
     game->replaying = options.demo || !options.scriptFile.empty();
     game->replay = std::make_unique<driver::Replay>(std::move(script), game->frontEnd.get());
+    tellFrame();
     web::setPageStatus("running", 0, "");
     engine::runBrowserLoop(*game->frontEnd, beforeFrame, stopped);
     return 0;
@@ -192,6 +209,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void joyful_page_room(double width, double heigh
     game->room.devicePixelRatio = float(ratio);
     game->room.deviceMemoryGiB = float(memory);
     engine::setBrowserCanvas(*game->frontEnd, canvasPixels());
+    tellFrame();
 }
 
 // Called by the page for the browser's back button: the game's back key.

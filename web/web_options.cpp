@@ -74,9 +74,10 @@ float pixelRatioFor(const WebOptions& options, const PageRoom& room, engine::Siz
 engine::Size canvasForRoom(const WebOptions& options, const PageRoom& room, const engine::DesignFrame& frame) {
     const engine::Size design = engine::shownPart(frame, designFor(options, shapeFor(options, {}, room))).size;
     if (!room.known()) return {std::floor(design.width + 0.5f), std::floor(design.height + 0.5f)};
-    const engine::Size css = engine::largestFit(design, room.area);
-    const float ratio = pixelRatioFor(options, room, css);
-    return engine::largestFit(design, {std::floor(css.width * ratio + 0.5f), std::floor(css.height * ratio + 0.5f)});
+    const float ratio = pixelRatioFor(options, room, room.area);
+    // Rounded down, so the cap holds.
+    return {std::max(1.0f, std::floor(room.area.width * ratio + 0.001f)),
+            std::max(1.0f, std::floor(room.area.height * ratio + 0.001f))};
 }
 
 engine::Size canvasFor(const WebOptions& options, engine::Size window, const engine::DesignFrame& frame) {

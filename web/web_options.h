@@ -58,9 +58,11 @@ engine::Size shapeFor(const WebOptions& options, engine::Size window, const Page
 // ratio and the size are those of the part of the design it shows.
 engine::Size canvasFor(const WebOptions& options, engine::Size window, const engine::DesignFrame& frame = nullptr);
 // The canvas in device pixels for the page's room (no window given): the
-// largest rectangle of the shown part's ratio in the room, at the pixel
-// ratio pixelRatioFor() allows, so the picture is drawn at the device's
-// own pixels rather than stretched.
+// whole room, at the pixel ratio pixelRatioFor() allows, so the picture is
+// drawn at the device's own pixels rather than stretched; the game's
+// picture is the largest rectangle of the shown part's shape in it, the
+// scene's backdrop going on beside it. Without a room: the shown part's
+// size.
 engine::Size canvasForRoom(const WebOptions& options, const PageRoom& room, const engine::DesignFrame& frame = nullptr);
 
 }  // namespace web

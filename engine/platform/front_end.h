@@ -66,8 +66,10 @@ public:
 // gets that orientation's design whatever the window's shape. With a
 // `frame` its pictures show only that part of the design (as a window
 // without a banner shows it).
+// With `bleed` its pictures show the scene's backdrop past the viewport to
+// the window's edges, as a window and the page do (else black bars).
 std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation = Orientation::Auto,
-                                               DesignFrame frame = nullptr);
+                                               DesignFrame frame = nullptr, bool bleed = false);
 
 // Why a window front end could not be made.
 enum class WindowFailure { None, NoDisplay };
@@ -100,10 +102,12 @@ std::unique_ptr<FrontEnd> makeWindowFrontEnd(Size windowPixels, Orientation orie
 // headless does, drawing only now and then so the page shows progress.
 // `software` draws with SDL's software renderer (the headless pictures'
 // renderer, pixel for pixel) instead of WebGL.
-// With a `frame` the canvas shows only that part of the design (the canvas
-// then has its proportions).
+// With a `frame` the canvas shows only that part of the design. The game's
+// picture is the largest centred rectangle of that part of `orientation`'s
+// design in the canvas (framedViewport; Auto: the whole canvas), and the
+// scene's backdrop goes on beside it to the canvas's edges.
 std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software = false,
-                                          DesignFrame frame = nullptr);
+                                          DesignFrame frame = nullptr, Orientation orientation = Orientation::Auto);
 // Drives a web front end from the browser's animation frames: before every
 // frame `beforeFrame` runs (false stops the loop), then the frame; `stopped`
 // runs once when the loop stops (the game or the script ended). Returns at

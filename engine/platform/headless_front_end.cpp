@@ -25,8 +25,9 @@ private:
 
 class HeadlessFrontEnd : public FrontEnd {
 public:
-    HeadlessFrontEnd(Size pixels, Orientation orientation, DesignFrame frame)
-        : pixels_(pixels), frame_(std::move(frame)), viewport_(framedViewport(orientation, pixels, frame_)) {
+    HeadlessFrontEnd(Size pixels, Orientation orientation, DesignFrame frame, bool bleed)
+        : pixels_(pixels), frame_(std::move(frame)), viewport_(framedViewport(orientation, pixels, frame_)),
+          bleed_(bleed) {
         director().setViewFactory([this](const std::string& name) -> View* {
             // Earlier views stay alive: whoever asked for them may still hold them.
             const Size frame{float(viewport_.width), float(viewport_.height)};
@@ -67,7 +68,7 @@ public:
             canvas_ = std::make_unique<RenderCanvas>(width, height);
         const double start = monotonicMs();
         const Rect area(float(viewport_.x), float(viewport_.y), float(viewport_.width), float(viewport_.height));
-        canvas_->drawFrame(director(), area, shownArea());
+        canvas_->drawFrame(director(), area, shownArea(), bleed_);
         // The drawing counts toward the frame it shows; the PNG file does not.
         shotMs_ += monotonicMs() - start;
         director().stats().countDrawn();
@@ -79,14 +80,16 @@ private:
     Size pixels_;
     DesignFrame frame_;
     PixelRect viewport_;
+    bool bleed_;
     std::vector<std::unique_ptr<HeadlessView>> views_;
     std::unique_ptr<RenderCanvas> canvas_;
 };
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation, DesignFrame frame) {
-    return std::make_unique<HeadlessFrontEnd>(windowPixels, orientation, std::move(frame));
+std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(Size windowPixels, Orientation orientation, DesignFrame frame,
+                                               bool bleed) {
+    return std::make_unique<HeadlessFrontEnd>(windowPixels, orientation, std::move(frame), bleed);
 }
 
 }  // namespace engine

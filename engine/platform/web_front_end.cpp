@@ -50,8 +50,8 @@ private:
 
 class WebFrontEnd : public FrontEnd {
 public:
-    WebFrontEnd(Size pixels, bool fast, bool software, DesignFrame frame)
-        : pixels_(pixels), fast_(fast), software_(software), frame_(std::move(frame)) {
+    WebFrontEnd(Size pixels, bool fast, bool software, DesignFrame frame, Orientation orientation)
+        : pixels_(pixels), fast_(fast), software_(software), frame_(std::move(frame)), orientation_(orientation) {
         director().setViewFactory([this](const std::string& name) { return createView(name); });
         director().audio().setBackend(makeSdlMixerBackend());
         eventLog().setTimeSource([] { return director().clockTime(); });
@@ -71,6 +71,10 @@ public:
     bool headless() const override { return false; }
     Size windowSize() const override { return pixels_; }
     Rect shownArea() const override { return shownPart(frame_, director().getDesignSize()); }
+    // The game's picture in the canvas: the largest rectangle of the shown
+    // part's shape, centred (the whole canvas when the canvas has that
+    // shape); the scene's backdrop goes on beside it to the canvas's edges.
+    PixelRect viewport() const override { return framedViewport(orientation_, pixels_, frame_); }
 
     // Events and one step; drawing is the loop's, once per animation frame.
     void frame() override {
@@ -84,7 +88,9 @@ public:
         const int width = int(pixels_.width), height = int(pixels_.height);
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height)
             canvas_ = std::make_unique<RenderCanvas>(width, height);
-        canvas_->drawFrame(director(), Rect(0, 0, float(width), float(height)), shownArea());
+        const PixelRect shown = viewport();
+        const Rect area(float(shown.x), float(shown.y), float(shown.width), float(shown.height));
+        canvas_->drawFrame(director(), area, shownArea(), true);
         return canvas_->saveToFile(path);
     }
 
@@ -100,6 +106,9 @@ public:
         const bool paused = director().isPaused();
         if (!needsRedraw_ && (paused ? pausedDrawn_ : !changed)) return;
         renderer_->setDesign(director().getDesignSize());
+        const PixelRect shown = viewport();
+        const SDL_Rect rect{shown.x, shown.y, shown.width, shown.height};
+        SDL_RenderSetViewport(renderer_->sdl(), &rect);
         renderer_->setShownArea(shownArea());
         renderer_->clear({0, 0, 0, 255});
         director().drawFrame(*renderer_);
@@ -113,7 +122,8 @@ public:
         if (pixels == pixels_) return;
         finger_.cancel();  // a held touch would end at a position of the old size
         pixels_ = pixels;
-        for (const auto& view : views_) view->setFrameSize(pixels_);
+        const PixelRect shown = viewport();
+        for (const auto& view : views_) view->setFrameSize({float(shown.width), float(shown.height)});
         if (window_) SDL_SetWindowSize(window_, int(pixels_.width), int(pixels_.height));
         needsRedraw_ = true;
     }
@@ -169,9 +179,11 @@ private:
                 director().end(1);
             } else {
                 renderer_ = std::make_unique<SdlRenderer>(sdl, true, SdlRenderer::Copies::KeepCopies);
+                renderer_->setBleed(true);
             }
         }
-        views_.push_back(std::make_unique<CanvasView>(name, pixels_));
+        const PixelRect shown = viewport();
+        views_.push_back(std::make_unique<CanvasView>(name, Size{float(shown.width), float(shown.height)}));
         return views_.back().get();
     }
 
@@ -206,17 +218,19 @@ private:
     bool fast_;
     bool software_;
     DesignFrame frame_;
+    Orientation orientation_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<RenderCanvas> canvas_;
     std::vector<std::unique_ptr<CanvasView>> views_;
     bool failed_ = false;
-    // The page letterboxes the canvas itself: the whole canvas is the picture
-    // (of the shown part of the design).
-    MouseFinger finger_{[this](int x, int y) {
-        const PixelRect canvas{0, 0, int(pixels_.width), int(pixels_.height)};
-        return viewportToDesign({float(x), float(y)}, canvas, shownArea());
-    }};
+    // The page's touches: one that begins beside the game's picture (on the
+    // backdrop going on past it) is not a touch; one that has begun on the
+    // picture stays on it, following its border past the edge.
+    MouseFinger finger_{
+        [this](int x, int y) { return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea()); },
+        [this](int x, int y) { return viewport().contains(float(x), float(y)); }};
+
     AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     bool pausedDrawn_ = false;
@@ -265,7 +279,8 @@ void browserCallback() {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software, DesignFrame frame) {
+std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool software, DesignFrame frame,
+                                          Orientation orientation) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "cannot start the video system: %s\n", SDL_GetError());
         return nullptr;
@@ -273,7 +288,7 @@ std::unique_ptr<FrontEnd> makeWebFrontEnd(Size canvasPixels, bool fast, bool sof
     // Browsers start sound only after the first touch or key; SDL resumes
     // the audio context then. Without one the game stays silent.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
-    return std::make_unique<WebFrontEnd>(canvasPixels, fast, software, std::move(frame));
+    return std::make_unique<WebFrontEnd>(canvasPixels, fast, software, std::move(frame), orientation);
 }
 
 void runBrowserLoop(FrontEnd& frontEnd, std::function<bool()> beforeFrame, std::function<void()> stopped) {

@@ -171,7 +171,7 @@ public:
             canvas_ = std::make_unique<RenderCanvas>(width, height);
         const PixelRect shown = viewport();
         const Rect area(float(shown.x), float(shown.y), float(shown.width), float(shown.height));
-        canvas_->drawFrame(director(), area, shownArea());
+        canvas_->drawFrame(director(), area, shownArea(), true);
         return canvas_->saveToFile(path);
     }
 
@@ -225,6 +225,9 @@ private:
             return;
         }
         renderer_ = std::make_unique<SdlRenderer>(sdl, true, SdlRenderer::Copies::KeepCopies);
+        // Beside the game's picture the scene's backdrop goes on to the
+        // window's edges; touches there still reach nothing.
+        renderer_->setBleed(true);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl, &info);
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

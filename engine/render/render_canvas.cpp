@@ -50,14 +50,16 @@ void RenderCanvas::drawFrame(FrameSource& frame) {
     renderer_->releaseCopies();
 }
 
-void RenderCanvas::drawFrame(FrameSource& frame, const Rect& area, const Rect& shown) {
+void RenderCanvas::drawFrame(FrameSource& frame, const Rect& area, const Rect& shown, bool bleed) {
     SDL_Renderer* software = renderer_->sdl();
     renderer_->clear({0, 0, 0, 255});  // the whole surface, bars included
     const SDL_Rect viewport{int(area.origin.x), int(area.origin.y), int(area.size.width), int(area.size.height)};
     if (software) SDL_RenderSetViewport(software, &viewport);
     renderer_->setShownArea(shown);
+    renderer_->setBleed(bleed);
     frame.drawFrame(*renderer_);
     renderer_->flush();
+    renderer_->setBleed(false);
     renderer_->setShownArea(Rect());
     if (software) SDL_RenderSetViewport(software, nullptr);
 }

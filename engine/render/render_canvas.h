@@ -40,8 +40,10 @@ public:
     void drawFrame(FrameSource& frame);
     // The same frame fitted into `area` (canvas pixels from the top-left),
     // black around it, as a letterboxed window shows it; `shown` is the part
-    // of the design the area shows (empty: the whole design).
-    void drawFrame(FrameSource& frame, const Rect& area, const Rect& shown = Rect());
+    // of the design the area shows (empty: the whole design). With `bleed`
+    // the scene's backdrop reaches past the area to the canvas's edges, as
+    // a window shows it (SdlRenderer::setBleed), instead of black.
+    void drawFrame(FrameSource& frame, const Rect& area, const Rect& shown = Rect(), bool bleed = false);
     // RGBA32, row 0 at the top.
     SDL_Surface* image() const { return surface_; }
     // Encodes the picture and replaces `path` with it atomically (the old

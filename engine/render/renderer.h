@@ -86,6 +86,16 @@ public:
     void flush() override;
     void present() override;
     SDL_Renderer* sdl() const { return renderer_; }
+    // Backdrop bleed: where the SDL viewport leaves part of the output
+    // (a window or a page of another shape than the shown part of the
+    // design), every quad that covers the whole shown part (a scene's
+    // backdrop, a fade, a dimming layer) is continued past the viewport to
+    // the output's edges: a picture mirrored at its edges, again and again
+    // as far as needed, a plain colour as it is. Everything else stays
+    // inside the viewport. Off by default: headless pictures and exact fits
+    // show nothing past the viewport.
+    void setBleed(bool on) { bleed_ = on; }
+    bool bleed() const { return bleed_; }
     // Makes copies of up to `count` prepared pictures ahead of their first
     // drawing; returns how many were made.
     int uploadPrepared(int count);
@@ -110,6 +120,12 @@ private:
     // Sends the queued run of quads (one texture, one blend) as one call.
     void submitBatch();
     void updateOutputScale();
+    // The bleed of one quad that covers the shown part (drawn at once,
+    // outside the viewport only).
+    void drawBleed(const Texture* texture, const Vec2 corners[4], const float uv[4], Color4B colour,
+                   BlendMode blend);
+    bool coversShownArea(const Vec2 corners[4]) const;
+    bool bleed_ = false;
     SDL_Renderer* renderer_;
     bool owns_;
     Copies copyMode_;

@@ -223,7 +223,7 @@ protected:
     }
 };
 
-TEST_F(LetterboxedWindowTest, TheGameGetsThePortraitFrameCentredWithBars) {
+TEST_F(LetterboxedWindowTest, TheGameGetsThePortraitFrameCentredAndItsBackdropGoesOn) {
     EXPECT_EQ(front->windowSize(), Size(1280, 720));
     EXPECT_EQ(front->viewport(), (PixelRect{370, 0, 540, 720}));
     // The frame the game decides its design by is the picture's, not the window's.
@@ -233,9 +233,13 @@ TEST_F(LetterboxedWindowTest, TheGameGetsThePortraitFrameCentredWithBars) {
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Saffron Joyful Day");
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
 
-    // The bars are black and the picture fills the rest.
+    // The picture fills its part; beside it the backdrop (a colour layer
+    // over the whole design here) goes on to the window's edges, what does
+    // not cover the whole design (a strip along its left edge) does not.
     ColorLayer* floor = ColorLayer::create({255, 0, 0, 255}, 768, 1024);
     layer->addChild(floor);
+    ColorLayer* strip = ColorLayer::create({0, 0, 255, 255}, 40, 1024);
+    layer->addChild(strip);
     const std::string path = tempPath("letterbox.png");
     ASSERT_TRUE(front->saveShot(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -247,8 +251,8 @@ TEST_F(LetterboxedWindowTest, TheGameGetsThePortraitFrameCentredWithBars) {
         return p[0] == 255 && p[1] == 0 && p[2] == 0;
     };
     EXPECT_EQ(image->w, 1280);
-    for (int x : {0, 369, 910, 1279}) EXPECT_FALSE(red(x, 360)) << x;
-    for (int x : {371, 640, 908}) EXPECT_TRUE(red(x, 360)) << x;
+    for (int x : {0, 369, 640, 908, 910, 1279}) EXPECT_TRUE(red(x, 360)) << x;
+    for (int x : {371, 390}) EXPECT_FALSE(red(x, 360)) << "the strip at " << x;
     SDL_FreeSurface(image);
     std::filesystem::remove(path);
 }

@@ -410,6 +410,46 @@ TEST_F(SdlRendererTest, FreedTextureIsNotShownAgain) {
     EXPECT_TRUE(sameColour(at(100, 25), kBlue, 0));
 }
 
+// Beside a viewport smaller than the output, a quad that covers the whole
+// design goes on to the output's edges: a picture's outer quarter again and
+// again, mirrored at the seams (its middle never), a colour as it is;
+// anything else stays inside the viewport, and without the bleed nothing
+// is drawn beside it.
+TEST_F(SdlRendererTest, TheBackdropGoesOnPastTheViewport) {
+    // 8 x 1: red at the left quarter, blue in the middle, white at the right quarter.
+    uint32_t pixels[8];
+    const auto rgba = [](Color4B c) { return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24; };
+    for (int i = 0; i < 8; ++i) pixels[i] = rgba(i < 2 ? kRed : i < 6 ? kBlue : kWhite);
+    const Texture* backdrop = TextureCache::instance().fromPixels("backdrop", 8, 1, pixels);
+    ASSERT_NE(backdrop, nullptr);
+    const SDL_Rect middle{75, 0, 50, 50};  // a square picture in a wide output
+    const auto draw = [&](bool bleed) {
+        renderer->setBleed(bleed);
+        renderer->clear(kClear);
+        SDL_RenderSetViewport(renderer->sdl(), &middle);
+        quad(backdrop, {0, 0, 100, 100}, kWhite);
+        quad(nullptr, {0, 0, 30, 100}, kGreen);          // not the whole design: inside only
+        quad(nullptr, {0, 0, 100, 100}, {0, 0, 0, 128});  // a dimming layer over all of it
+        renderer->flush();
+        SDL_RenderSetViewport(renderer->sdl(), nullptr);
+    };
+    draw(false);
+    for (int x : {0, 74, 125, 199}) EXPECT_TRUE(sameColour(at(x, 25), kClear, 0)) << "no bleed: clear at " << x;
+
+    draw(true);
+    const Color4B dimRed{128, 0, 0, 255}, dimWhite{128, 128, 128, 255}, dimGreen{0, 128, 0, 255};
+    EXPECT_TRUE(sameColour(at(76, 25), dimGreen, 2)) << "inside, the narrow quad";
+    EXPECT_TRUE(sameColour(at(74, 25), dimRed, 2)) << "beside the picture's left edge: its left edge";
+    EXPECT_TRUE(sameColour(at(126, 25), dimWhite, 2)) << "beside its right edge: its right edge";
+    EXPECT_TRUE(sameColour(at(199, 49), dimWhite, 2)) << "to the output's corner";
+    for (int x = 0; x < 75; ++x) {
+        const Color4B c = at(x, 25);
+        EXPECT_LE(c.b, 70) << "the picture's middle beside it at " << x;
+        EXPECT_EQ(c.g, 0) << "the narrow quad beside the picture at " << x;
+        EXPECT_EQ(c.a, 255) << "a gap at " << x;
+    }
+}
+
 TEST(WindowToDesign, ExactFitWithYUp) {
     struct Case {
         Vec2 pixel;

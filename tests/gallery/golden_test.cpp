@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "app/helpers.h"
 #include "driver/golden.h"
+#include "engine/platform/front_end.h"
 #include "engine/app/director.h"
 #include "engine/render/render_canvas.h"
 #include "engine/scene/node.h"
@@ -81,6 +84,12 @@ TEST(GoldenPicture, OrderAndCaptionsFollowThePlaythrough) {
     EXPECT_EQ(names, (std::vector<std::string>{"landscape/02-levels-start", "landscape/14-wedding-start",
                                                "landscape/14-wedding-popup", "landscape/14-wedding-done",
                                                "landscape/16-levels-again", "portrait/01-title-start"}));
+    std::vector<std::string> shapes = {"wide-screen/01-title-start", "portrait/02-levels-start",
+                                       "tall-phone/01-title-start", "landscape/03-doli-start"};
+    std::sort(shapes.begin(), shapes.end(), driver::GalleryOrderLess);
+    EXPECT_EQ(shapes, (std::vector<std::string>{"landscape/03-doli-start", "portrait/02-levels-start",
+                                                "tall-phone/01-title-start", "wide-screen/01-title-start"}))
+        << "the shapes in the order the gallery plays them";
     EXPECT_EQ(driver::GalleryCaption("portrait/03-doli-start"), "Portrait \xC2\xB7 Doli decoration, at its start");
     EXPECT_EQ(driver::GalleryCaption("landscape/06-haldi-done"), "Landscape \xC2\xB7 Haldi, completed");
 }
@@ -213,3 +222,64 @@ TEST_F(GalleryTest, ASwappedPictureAndMissingGoldensFailTheComparison) {
 }
 
 }  // namespace
+
+// The share of a window in plain bars beside `frame`: each of the four
+// bands between the picture and the window's edges (above, below, left,
+// right) counts whole when nine tenths or more of it is one colour.
+double plainBarShare(const Picture& picture, const engine::PixelRect& frame) {
+    const int w = picture.width, h = picture.height;
+    const engine::PixelRect bands[] = {{0, 0, w, frame.y},
+                                       {0, frame.y + frame.height, w, h - frame.y - frame.height},
+                                       {0, frame.y, frame.x, frame.height},
+                                       {frame.x + frame.width, frame.y, w - frame.x - frame.width, frame.height}};
+    long plain = 0;
+    for (const engine::PixelRect& band : bands) {
+        if (band.width <= 0 || band.height <= 0) continue;
+        std::map<uint32_t, long> counts;
+        for (int y = band.y; y < band.y + band.height; ++y)
+            for (int x = band.x; x < band.x + band.width; ++x) {
+                const uint8_t* p = &picture.rgba[size_t(y * w + x) * 4];
+                ++counts[uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16];
+            }
+        long most = 0;
+        for (const auto& [colour, count] : counts) most = std::max(most, count);
+        const long area = long(band.width) * band.height;
+        if (most * 10 >= area * 9) plain += area;
+    }
+    return double(plain) / double(long(w) * h);
+}
+
+// No plain bar beside the game's picture: on a phone held upright
+// (390 x 844) and in a 1366 x 768 fullscreen, every completed screen of the
+// playthrough drawn as a window shows it (--bleed) has no band beside the
+// picture that is one flat colour; drawn with bars, as headless pictures
+// are, the bars are a third of the window or more.
+TEST_F(GalleryTest, BesideThePictureEveryScreenShowsItsBackdropNotAPlainBar) {
+    const engine::DesignFrame content = [](engine::Size design) { return ScreenContentArea(design); };
+    for (const engine::Size window : {engine::Size{390, 844}, engine::Size{1366, 768}}) {
+        const std::string size = std::to_string(int(window.width)) + "x" + std::to_string(int(window.height));
+        for (const bool bleed : {true, false}) {
+            const fs::path shots = dir_ / (size + (bleed ? "-bleed" : "-bars"));
+            std::vector<std::string> args = {"--assets", JOYFUL_TEST_ASSETS, "--headless", "--demo", "--seed", "1",
+                                             "--demo-shots", shots.string(), "--window", size, "--orientation",
+                                             "portrait", "--data-dir", (shots.string() + "-data")};
+            if (bleed) args.push_back("--bleed");
+            const ProgramRun r = runProgram(args, dir_);
+            ASSERT_EQ(r.status, 0) << r.err;
+            const engine::PixelRect frame =
+                engine::framedViewport(engine::Orientation::Portrait, window, bleed ? content : nullptr);
+            int pictures = 0;
+            for (const auto& entry : fs::directory_iterator(shots)) {
+                Picture picture;
+                ASSERT_TRUE(driver::LoadPicture(entry.path().string(), picture)) << entry.path();
+                ASSERT_EQ(picture.width, int(window.width));
+                const double share = plainBarShare(picture, frame);
+                if (bleed) EXPECT_EQ(share, 0) << size << " " << entry.path().filename();
+                else EXPECT_GE(share, 0.33) << size << " " << entry.path().filename() << ": the bars are plain";
+                ++pictures;
+                if (!bleed) break;  // one picture shows the measure sees bars
+            }
+            EXPECT_GE(pictures, bleed ? 18 : 1) << size;
+        }
+    }
+}

@@ -185,6 +185,28 @@ def contrast_ratio(a, b):
     return (light + 0.05) / (dark + 0.05)
 
 
+# At most this share of a window may be one flat colour beside the game's
+# picture (plain bars beside a 390 x 844 phone's picture are half of it).
+FLAT_SHARE = 0.05
+
+
+def flat_share(picture, frame):
+    """The share of the picture's pixels outside `frame` ([left, top, width, height]) that have
+    the one colour most common there: a plain bar is all one colour."""
+    w, h, rows = picture
+    left, top, fw, fh = (round(v) for v in frame)
+    counts = {}
+    for y in range(0, h):
+        row = rows[y]
+        inside_rows = top <= y < top + fh
+        for x in range(0, w):
+            if inside_rows and left <= x < left + fw:
+                continue
+            colour = tuple(row[x][:3])
+            counts[colour] = counts.get(colour, 0) + 1
+    return max(counts.values()) / (w * h) if counts else 0.0
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -249,12 +271,18 @@ class Suite:
         return b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
                           " return [r.left, r.top, r.width, r.height]; })()")
 
+    def frame_rect(self, b):
+        """The game's picture in the page (CSS pixels): the part of the canvas the program draws
+        the shown part of the design in; the scene's backdrop goes on beside it."""
+        b.wait_for(lambda: b.evaluate("document.body.dataset.frame"), 10, "the page to know the game's picture")
+        return json.loads(b.evaluate("document.body.dataset.frame"))
+
     def title_button(self, b, image):
         """The page point of a title button's centre (from the fast title script's dump)."""
         self.read_title_dump()
         node = next(n for n in self.title_dump["nodes"] if n.get("image") == image)
         x, y, w, h = node["screen"]
-        left, top, cw, ch = self.canvas_rect(b)
+        left, top, cw, ch = self.frame_rect(b)
         sx, sy, sw, sh = shown_part(self.title_dump)
         return left + (x + w / 2 - sx) * cw / sw, top + (sy + sh - (y + h / 2)) * ch / sh
 
@@ -303,11 +331,13 @@ class Suite:
             check(lines[0].startswith("0.000 "), "the log does not start at virtual time 0: " + lines[0])
             scenes = [l.split(" ", 1)[1] for l in lines if " scene " in l]
             check(scenes[:2] == ["scene LoadingScreen", "scene MainScreen"], f"scenes before the title: {scenes}")
-            rect = b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-                              " return [r.left, r.top, r.width, r.height]; })()")
             # The portrait design's content (768 x 819.2 points, without the
-            # banner's band), centred, whole.
-            check(abs(rect[2] / rect[3] - 768 / 819.2) < 0.01, f"the canvas is not at the content's ratio: {rect}")
+            # banner's band), centred, whole, in a canvas that fills the page.
+            rect = self.frame_rect(b)
+            check(abs(rect[2] / rect[3] - 768 / 819.2) < 0.01, f"the game's picture is not at the content's ratio: {rect}")
+            check(abs(rect[1] * 2 + rect[3] - HEIGHT) <= 2, f"the game's picture is not centred: {rect}")
+            canvas = self.canvas_rect(b)
+            check(canvas[2] >= WIDTH - 1 and canvas[3] >= HEIGHT - 1, f"the canvas does not fill the page: {canvas}")
             check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
         finally:
             b.quit()
@@ -324,20 +354,20 @@ class Suite:
             check(dump["scene"] == "MainScreen", "not on the title: " + dump["scene"])
             play = next(n for n in dump["nodes"] if n.get("image") == "MS_play-button.png")
             x, y, w, h = play["screen"]
-            rect = b.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-                              " return [r.left, r.top, r.width, r.height]; })()")
-            # The canvas shows the part of the design the dump names.
+            rect = self.frame_rect(b)
+            # The game's picture shows the part of the design the dump names.
             sx, sy, sw, sh = shown_part(dump)
             px = rect[0] + (x + w / 2 - sx) * rect[2] / sw
             py = rect[1] + (sy + sh - (y + h / 2)) * rect[3] / sh
             check(rect[0] > 100 and abs(rect[0] * 2 + rect[2] - HEIGHT) < 2,
-                  f"the canvas is not centred between bars: {rect}")
-            # A touch on the bar beside the canvas, level with the button, reaches nothing.
+                  f"the game's picture is not centred: {rect}")
+            # A touch beside the picture (on the backdrop going on past it),
+            # level with the button, reaches nothing.
             seen = len(b.log_lines())
             b.touch(rect[0] / 2, py)
             time.sleep(0.7)
             check(not any(" replace " in l or " sound Tap" in l for l in b.log_lines()[seen:]),
-                  "a touch on the bar beside the canvas reached the game")
+                  "a touch beside the game's picture reached the game")
             b.touch(px, py)
             b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
                        "the level screen after the tap on play")
@@ -516,16 +546,16 @@ class Suite:
             b.quit()
 
     def test_orientations(self):
-        # (page size, query, design the game gets, canvas shape on the page);
-        # the canvas has the shape of the part of the design it shows.
+        # (page size, query, design the game gets, where the backdrop goes on);
+        # the game's picture has the shape of the part of the design it shows.
         cases = [
-            ((1024, 768), "", [768, 1024], "bars left and right"),
-            ((1024, 768), "banner=1", [768, 1024], "bars left and right"),
-            ((1024, 768), "orientation=landscape", [1024, 768], "bars left and right"),
+            ((1024, 768), "", [768, 1024], "left and right"),
+            ((1024, 768), "banner=1", [768, 1024], "left and right"),
+            ((1024, 768), "orientation=landscape", [1024, 768], "left and right"),
             ((1024, 768), "orientation=landscape&banner=1", [1024, 768], "fills the page"),
-            ((1024, 768), "orientation=auto", [1024, 768], "bars left and right"),
-            ((600, 1000), "orientation=auto", [768, 1024], "bars above and below"),
-            ((600, 1000), "orientation=landscape", [1024, 768], "bars above and below"),
+            ((1024, 768), "orientation=auto", [1024, 768], "left and right"),
+            ((600, 1000), "orientation=auto", [768, 1024], "above and below"),
+            ((600, 1000), "orientation=landscape", [1024, 768], "above and below"),
         ]
         script = self.script("dump.txt", "dump\n")
         for (w, h), query, design, shape in cases:
@@ -540,11 +570,12 @@ class Suite:
                 shown = shown_part(dump)
                 check(("banner=1" in query) == (shown == [0, 0] + design),
                       f"{query or 'default'} on {w}x{h}: the canvas shows {shown}")
-                left, top, cw, ch = b.evaluate("(() => { const r = document.getElementById('canvas')"
-                                               ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
-                check(abs(cw / ch - shown[2] / shown[3]) < 0.01, f"{query} on {w}x{h}: canvas {cw}x{ch}")
+                left, top, cw, ch = self.frame_rect(b)
+                check(abs(cw / ch - shown[2] / shown[3]) < 0.01, f"{query} on {w}x{h}: the picture is {cw}x{ch}")
                 check(abs(left * 2 + cw - w) <= 2 and abs(top * 2 + ch - h) <= 2, f"{query} on {w}x{h}: not centred")
-                check((cw >= w - 2 or ch >= h - 2), f"{query} on {w}x{h}: the canvas does not touch two edges")
+                check((cw >= w - 2 or ch >= h - 2), f"{query} on {w}x{h}: the picture does not touch two edges")
+                canvas = self.canvas_rect(b)
+                check(canvas[2] >= w - 1 and canvas[3] >= h - 1, f"{query} on {w}x{h}: the canvas is {canvas}")
             finally:
                 b.quit()
 
@@ -659,23 +690,21 @@ class Suite:
         b = self.phone()
         try:
             self.open_title(b)
-            left, top, w, h = self.canvas_rect(b)
+            left, top, w, h = self.frame_rect(b)
             upright_shape = w / h
             check(abs(w - PHONE[0]) <= 1 and abs(left) <= 1, f"upright, the game does not fill the width: {[left, top, w, h]}")
             check(abs(top * 2 + h - PHONE[1]) <= 2, f"upright, the game is not centred: {[left, top, w, h]}")
-            # The bars above and below have the colours of the picture's edges
-            # beside them, from the game's first frames on.
-            b.wait_for(lambda: b.evaluate("document.body.dataset.edges"), 5, "the bars to take the picture's colours")
+            # The page's colours (the theme, a safe area's bars) follow the
+            # picture's edges from the game's first frames on.
+            b.wait_for(lambda: b.evaluate("document.body.dataset.edges"), 5, "the page to take the picture's colours")
             frames = int(b.evaluate("document.body.dataset.edgesFrames || '0'"))
-            check(0 < frames <= 5, f"the bars took the picture's colours {frames} frames after the first")
+            check(0 < frames <= 5, f"the page took the picture's colours {frames} frames after the first")
+            # No plain bar above and below the picture: the scene's backdrop
+            # goes on to the page's edges.
             time.sleep(0.6)
-            shot = read_png(b.screenshot())
-            rows = shot[2]
-            x = PHONE[0] // 2
-            for bar_y, edge_y in ((int(top) // 2, int(top) + 1), ((int(top + h) + PHONE[1]) // 2, int(top + h) - 2)):
-                bar, edge = rows[bar_y][x], rows[edge_y][x]
-                check(max(abs(a - c) for a, c in zip(bar, edge)) <= 40,
-                      f"the bar at y {bar_y} is {bar}, the picture's edge beside it {edge}")
+            share = flat_share(read_png(b.screenshot()), (left, top, w, h))
+            self.figures["phone_title_flat_share"] = round(share, 4)
+            check(share <= FLAT_SHARE, f"{share:.1%} of the phone's screen is one flat colour beside the title")
             # Nothing scrolls, zooms, bounces or opens a menu on a long press.
             styles = b.evaluate("(() => { const c = getComputedStyle(document.getElementById('canvas')),"
                                 " h = getComputedStyle(document.documentElement), d = getComputedStyle(document.body);"
@@ -700,7 +729,7 @@ class Suite:
             b.emulate(PHONE[1], PHONE[0])
             b.wait_for(lambda: b.evaluate("document.body.classList.contains('sideways')"), 5,
                        "the picture asking to turn the phone")
-            left, top, w, h = self.canvas_rect(b)
+            left, top, w, h = self.frame_rect(b)
             check(abs(w / h - upright_shape) < 0.01 and w < h and abs(h - PHONE[0]) <= 1,
                   f"sideways, the game is not upright: {[w, h]}")
             turn = b.evaluate("(() => { const r = document.getElementById('turn').getBoundingClientRect();"
@@ -716,6 +745,10 @@ class Suite:
             b.wait_for(lambda: any(l.endswith(" scene LevelScreen") for l in b.log_lines()), 30,
                        "the level screen after a sideways tap")
             b.emulate(*PHONE)
+            time.sleep(2.5)  # the fade is over
+            share = flat_share(read_png(b.screenshot()), self.frame_rect(b))
+            self.figures["phone_level_screen_flat_share"] = round(share, 4)
+            check(share <= FLAT_SHARE, f"{share:.1%} of the phone's screen is one flat colour beside the level screen")
             b.wait_for(lambda: not b.evaluate("document.body.classList.contains('sideways')"), 5,
                        "the picture to go once the phone is upright")
             check(b.problems() == [], "console errors: " + " | ".join(b.problems()))
@@ -752,7 +785,7 @@ class Suite:
         try:
             self.open_title(b)
             width, height, css_w, css_h = sizes(b)
-            check(width * height <= 4194304 and width > css_w * 1.3,
+            check(width * height <= 4194304 and width > css_w * 1.05,
                   f"on a large screen at ratio 2 the canvas has {width}x{height} pixels for {css_w}x{css_h}")
         finally:
             b.quit()

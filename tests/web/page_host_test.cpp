@@ -258,9 +258,9 @@ TEST(FloatText, PortableFormsRoundTripAndRefuseWhatTheStoreRefuses) {
     }
 }
 
-// The page's own canvas is drawn at the device's pixels: the largest
-// rectangle of the shown part's shape in the page's room, times the pixel
-// ratio, fewer pixels where memory asks, one a CSS pixel in software.
+// The page's own canvas is the whole room, drawn at the device's pixels:
+// the room times the pixel ratio, fewer pixels where memory asks, one a CSS
+// pixel in software. The game's picture lies inside it (viewport tests).
 TEST(WebOptions, ThePagesCanvasHasTheDevicesPixelsWithinWhatMemoryAllows) {
     const engine::DesignFrame content = [](engine::Size design) { return ScreenContentArea(design); };
     const struct {
@@ -271,13 +271,13 @@ TEST(WebOptions, ThePagesCanvasHasTheDevicesPixelsWithinWhatMemoryAllows) {
         engine::Size canvas;
     } cases[] = {
         {"no room said: the design's content", web::Orientation::Portrait, false, {}, {768, 819}},
-        {"a phone of ratio 1", web::Orientation::Portrait, false, {{390, 844}, 1, 0}, {390, 416}},
-        {"a phone of ratio 3", web::Orientation::Portrait, false, {{390, 844}, 3, 0}, {1170, 1248}},
-        {"a ratio beyond 3 is drawn at 3", web::Orientation::Portrait, false, {{390, 844}, 4, 0}, {1170, 1248}},
-        {"software: one pixel a CSS pixel", web::Orientation::Portrait, true, {{390, 844}, 3, 0}, {390, 416}},
-        {"a large screen at 2: capped at 4 Mpx", web::Orientation::Portrait, false, {{2560, 1440}, 2, 8}, {1983, 2115}},
-        {"2 GiB of memory: half of it", web::Orientation::Portrait, false, {{2560, 1440}, 2, 2}, {1402, 1495}},
-        {"auto takes the room's shape", web::Orientation::Auto, false, {{1200, 700}, 2, 0}, {1716, 1399}},
+        {"a phone of ratio 1", web::Orientation::Portrait, false, {{390, 844}, 1, 0}, {390, 844}},
+        {"a phone of ratio 3", web::Orientation::Portrait, false, {{390, 844}, 3, 0}, {1170, 2532}},
+        {"a ratio beyond 3 is drawn at 3", web::Orientation::Portrait, false, {{390, 844}, 4, 0}, {1170, 2532}},
+        {"software: one pixel a CSS pixel", web::Orientation::Portrait, true, {{390, 844}, 3, 0}, {390, 844}},
+        {"a large screen at 2: capped at 4 Mpx", web::Orientation::Portrait, false, {{2560, 1440}, 2, 8}, {2730, 1536}},
+        {"2 GiB of memory: half of it", web::Orientation::Portrait, false, {{2560, 1440}, 2, 2}, {1930, 1086}},
+        {"auto: the room at ratio 2", web::Orientation::Auto, false, {{1200, 700}, 2, 0}, {2400, 1400}},
     };
     for (const auto& c : cases) {
         web::WebOptions options;
