@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/grown_up_gate_pictures.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/particles/emitter.h"
@@ -28,6 +29,13 @@ constexpr FileRange kSharedFiles[] = {
     // The idle hint's hand and the tick on a used tool.
     {"HintHand.png"},
     {"HintTick.png"},
+    // The grown-ups' gate.
+    {gatepictures::kBoard},
+    {gatepictures::kQuestion},
+    {gatepictures::kNumberPattern, gatepictures::kFirstNumber, gatepictures::kLastNumber},
+    {gatepictures::kButton},
+    {gatepictures::kDigitPattern, 0, 9},
+    {gatepictures::kClose},
 
     // Sounds.
     {"music.mp3"},

@@ -329,7 +329,7 @@ private:
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event)) continue;
+            if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event) || queueDigitKey(event)) continue;
             switch (event.type) {
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;

@@ -332,6 +332,11 @@ TEST_F(BinaryTest, TheGalleryPlaysBothOrientationsFromAFreshStart) {
         }
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "03-doli-start.png")) << orientations[o];
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "17-title-again.png")) << orientations[o];
+        // The album, full at the end of the playthrough and, from a run of
+        // its own, empty.
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "18-album-start.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "18-album-empty.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "19-gate-asked.png")) << orientations[o];
         // Every screen once more with its idle hint, from a pass of its own;
         // the loading screen has none.
         int hints = 0;
@@ -339,7 +344,7 @@ TEST_F(BinaryTest, TheGalleryPlaysBothOrientationsFromAFreshStart) {
             LogLine m;
             hints += splitLogLine(line, m) && m.event == "hint";
         }
-        EXPECT_EQ(hints, 15) << orientations[o];
+        EXPECT_EQ(hints, 16) << orientations[o];
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "01-title-hint.png")) << orientations[o];
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "15-grahpravesh-hint.png")) << orientations[o];
         EXPECT_FALSE(fs::exists(shots / orientations[o] / "00-loading-hint.png")) << orientations[o];
