@@ -83,8 +83,12 @@ bool AlbumScreen::init() {
     return true;
 }
 
+// Only the photos whose thumbnail can be had (made now where it was
+// missing) show: a damaged one is skipped, and said in the log.
 void AlbumScreen::Reload() {
-    photos = ReadAlbum();
+    photos.clear();
+    for (const AlbumPhoto& photo : ReadAlbum())
+        if (!LoadAlbumThumbnail(photo).empty()) photos.push_back(photo);
     engine::eventLog().eventf("album show %zu", photos.size());
     emptyPicture->setVisible(photos.empty());
     ShowPage(page);

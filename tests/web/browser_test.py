@@ -457,11 +457,14 @@ class Suite:
     def test_share_and_exit(self):
         b = self.browser()
         try:
-            script = self.script("share-exit.txt", "wait 6.5\ntapnode share.png\nwait 1\nkey back\nwait 0.5\n")
+            # Share asks the grown-ups' gate first; the right answer shares.
+            script = self.script("share-exit.txt",
+                                 "wait 6.5\ntapnode share.png\nwait 0.5\ngate pass\nwait 1\nkey back\nwait 0.5\n")
             b.open(self.url("seed=1&fast=1&script=" + script))
             self.wait_status(b, ("finished", "failed"), 60)
             check(b.status() == "finished", "the script failed: " + " | ".join(b.problems()))
             lines = b.log_lines()
+            check(any(l.endswith(" gate passed") for l in lines), "the gate was not passed")
             check(any(l.endswith(" host openShare ()V") for l in lines), "the share button did not ask the host")
             # No share sheet in a headless browser: the picture is offered as a download.
             b.wait_for(lambda: b.evaluate("document.getElementById('share-dialog').classList.contains('shown')"), 10,
