@@ -27,11 +27,13 @@
     X(ShowRewardedVideo, "ShowRewardedVideo", "()V", "the rewarded-video button of an activity",                \
       "show the video; when it ends call `callSetRewardedVideoClosed(true)`, and "                              \
       "`callSetRewardedVideoCompleted(true)` when it was watched to the end")                                   \
-    X(OpenShare, "openShare", "()V", "the title screen's share button, after the picture was saved",            \
+    X(OpenShare, "openShare", "()V",                                                                            \
+      "the title screen's share button, past the grown-ups' gate, after the picture was saved",                 \
       "share the picture `imageNameToSave.png` in the app's files directory")                                   \
-    X(SaveToGallary, "saveToGallary", "(Ljava/lang/String;)V", "not called by the current screens",             \
+    X(SaveToGallary, "saveToGallary", "(Ljava/lang/String;)V",                                                  \
+      "the album screen's export of a photo (its file's path), past the grown-ups' gate",                        \
       "copy the picture at the given path into the device gallery")                                             \
-    X(MoreApps, "moreApps", "()V", "the title screen's more-apps button",                                       \
+    X(MoreApps, "moreApps", "()V", "the title screen's more-apps button, past the grown-ups' gate",             \
       "open the publisher's page in the store")                                                                 \
     X(RateUs, "RateUs", "()V", "not called by the current screens", "open the app's page in the store")         \
     X(ExitGamePopup, "exitGamePopup", "()V", "not called by the current screens",                               \
