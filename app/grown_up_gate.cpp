@@ -88,22 +88,6 @@ std::string Numbered(const char* pattern, int n) {
     return name;
 }
 
-// The picture, or where its file is missing a plain box of its size, so the
-// gate can still be seen and answered.
-engine::Node* PictureOrBox(engine::Node* parent, const std::string& file, float width, float height,
-                           engine::Color4B box) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (sprite->texture()) {
-        parent->addChild(sprite);
-        return sprite;
-    }
-    engine::ColorLayer* plain = engine::ColorLayer::create(box, width, height);
-    plain->setIgnoreAnchorPointForPosition(false);
-    plain->setAnchorPoint({0.5f, 0.5f});
-    parent->addChild(plain);
-    return plain;
-}
-
 bool Holds(const engine::Node* node, Vec2 point) {
     return node && node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(point));
 }
