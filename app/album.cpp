@@ -82,11 +82,12 @@ long long NextSerial() {
 // of change go into it, so a file written anew under an old name is never
 // shown as it was.
 std::string CacheKey(const std::string& path, const std::string& name, const char* kind) {
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(fs::path(path), ec);
-    const auto changed = fs::last_write_time(fs::path(path), ec).time_since_epoch().count();
-    return std::string(kKeyPrefix) + name + "#" + kind + "@" + std::to_string(ec ? 0 : size) + "-" +
-           std::to_string(ec ? 0 : changed);
+    std::error_code sized, dated;
+    const uintmax_t size = fs::file_size(fs::path(path), sized);
+    const auto changed = fs::last_write_time(fs::path(path), dated).time_since_epoch().count();
+    const unsigned long long bytes = sized ? 0ull : static_cast<unsigned long long>(size);
+    const long long when = dated ? 0ll : static_cast<long long>(changed);
+    return std::string(kKeyPrefix) + name + "#" + kind + "@" + std::to_string(bytes) + "-" + std::to_string(when);
 }
 
 // Hides `node` and every particle effect under it while a picture is taken;
