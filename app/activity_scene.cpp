@@ -1,5 +1,6 @@
 #include "app/activity_scene.h"
 
+#include "app/album.h"
 #include "app/completed_activities.h"
 #include "app/game_state.h"
 #include "app/kept_settings.h"
@@ -14,6 +15,12 @@ using engine::director;
 namespace {
 
 constexpr const char* kRegisterKey = "setTouchRegister";
+constexpr const char* kFinishedPictureKey = "KeepFinishedPicture";
+constexpr const char* kAlbumIcon = "MS_Album.png";
+// The flight of a camera photo: it shrinks and flies into the album icon,
+// which then bounces and goes; all of it is over before a second has passed.
+constexpr float kFlightSeconds = 0.55f;
+constexpr int kFlightZ = 1001;
 constexpr const char* kEnableTouchKey = "EnableTouch";
 constexpr int kTopBarZ = 100;
 constexpr int kFlashZ = 1000;
@@ -191,7 +198,9 @@ void ActivityScene::onKeyReleased(int keyCode) {
     LeaveToLevelScreen();
 }
 
+// A scene left before its finished picture was kept keeps it as it is left.
 void ActivityScene::LeaveToLevelScreen() {
+    KeepFinishedPicture();
     director().replaceScene(LoadingScene(kLevelScreenLevel, true), kFadeSeconds);
 }
 
@@ -216,6 +225,7 @@ bool ActivityScene::TopBarTouchBegan() {
         TapButton();
         homeButton->setOpacity(254);
         nextButton->runAction(engine::Sequence::create({PressPulse(), engine::CallFunc::create([this] {
+                                                            KeepFinishedPicture();
                                                             director().replaceScene(NextScene(), kFadeSeconds);
                                                         })}));
         return true;
@@ -224,8 +234,11 @@ bool ActivityScene::TopBarTouchBegan() {
         playSound(layout_.cameraSound);
         homeButton->setOpacity(254);
         homeButton->runAction(engine::FadeIn::create(1.0f));
+        // The photo before the button pulses and the flash covers the scene.
+        const AlbumPhoto photo = AddToAlbum(getParent(), OutOfPictures(), 0);
         cameraButton->runAction(PressPulse());
         CameraFlash();
+        if (!photo.empty()) FlyToAlbum(LoadAlbumThumbnail(photo));
         return true;
     }
     return false;
@@ -258,6 +271,44 @@ void ActivityScene::MarkComplete(engine::Sprite* button) {
     if (!first) return;
     const engine::Node* scene = getParent();
     if (scene && scene->kind() == engine::NodeKind::Scene &&
-        EndsActivity(static_cast<const engine::Scene*>(scene)->contentName()))
+        EndsActivity(static_cast<const engine::Scene*>(scene)->contentName())) {
         MarkActivityCompleted(layout_.level);
+        finishedPicturePending_ = true;
+        scheduleOnce([this] { KeepFinishedPicture(); }, kFinishedPictureKey, kFinishedPictureDelay);
+    }
+}
+
+// --- the album -------------------------------------------------------------------------
+
+std::vector<engine::Node*> ActivityScene::OutOfPictures() {
+    std::vector<engine::Node*> out = {homeButton, videoButton, cameraButton, nextButton, idleHint_.hand()};
+    for (engine::Node* node : NodesOutOfPictures()) out.push_back(node);
+    return out;
+}
+
+void ActivityScene::KeepFinishedPicture() {
+    if (!finishedPicturePending_) return;
+    finishedPicturePending_ = false;
+    unschedule(kFinishedPictureKey);
+    AddToAlbum(getParent(), OutOfPictures(), layout_.level);
+}
+
+void ActivityScene::FlyToAlbum(const std::string& thumbnail) {
+    if (thumbnail.empty()) return;
+    // The album pops up beside the camera button, and the photo flies into it.
+    const engine::Vec2 album = cameraButton->getPosition() + engine::Vec2{0, -110};
+    engine::Sprite* icon = createSprite(this, kAlbumIcon, album, kFlightZ, 0, 0);
+    icon->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.15f, 0.8f), engine::DelayTime::create(kFlightSeconds - 0.15f),
+         engine::ScaleTo::create(0.1f, 1.0f), engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.15f, 0),
+         engine::RemoveSelf::create()}));
+    engine::Sprite* photo = createSprite(this, thumbnail, DesignCentre(), kFlightZ + 1, 1, 1);
+    const engine::Size size = photo->getContentSize();
+    const float start = size.width > 0 ? 360.0f / size.width : 1.0f;
+    photo->setScale(start);
+    photo->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::MoveTo::create(kFlightSeconds, album),
+                                engine::ScaleTo::create(kFlightSeconds, start * 0.12f),
+                                engine::RotateBy::create(kFlightSeconds, -20)}),
+         engine::RemoveSelf::create()}));
 }

@@ -48,9 +48,18 @@
 // what that is in WhatNext; once the scene is complete the hint points at
 // the button that leads on, and the activity is recorded as completed
 // (app/completed_activities.h) when the scene is its last stage.
+//
+// The album (app/album.h): the last stage of an activity keeps its finished
+// picture a moment after it is complete (kFinishedPictureDelay), or when
+// its home or next button or the back key leaves it before then; the camera button, where a scene shows one, keeps a
+// photo of the scene and sends a small copy of it flying into an album
+// that pops up by the camera button. Neither shows the top bar, the idle
+// hint's hand, particle effects or the nodes the scene names in
+// NodesOutOfPictures.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/idle_hint.h"
@@ -148,6 +157,11 @@ public:
     void MarkComplete(engine::Sprite* button);
     // True while the latch is open (home button at opacity 255).
     bool IsAcceptingInput() const;
+    // The finished picture goes into the album this long after the scene is
+    // complete (the last item has settled, the burst is hidden anyway).
+    static constexpr float kFinishedPictureDelay = 1.0f;
+    // Whether the finished picture is still to be kept.
+    bool KeepsFinishedPicture() const { return finishedPicturePending_; }
     // The scene's idle hint (it runs from setTouchRegister on).
     const IdleHint& idleHint() const { return idleHint_; }
 
@@ -191,6 +205,8 @@ protected:
     // What the player can do next, for the idle hint, while the scene is not
     // complete yet: empty while nothing can be done (the default).
     virtual HintTarget WhatNext() { return {}; }
+    // The scene's own buttons that its pictures in the album leave out.
+    virtual std::vector<engine::Node*> NodesOutOfPictures() { return {}; }
 
     const FrameLayout& layout() const { return layout_; }
 
@@ -199,6 +215,10 @@ private:
     // Home, video, next, camera: the first hit wins; true when one was hit.
     bool TopBarTouchBegan();
     void CameraFlash();
+    // The photo's small copy flies from the scene into an album icon.
+    void FlyToAlbum(const std::string& thumbnail);
+    void KeepFinishedPicture();
+    std::vector<engine::Node*> OutOfPictures();
     void LeaveToLevelScreen();
     void StoreTouchPoint(engine::Touch* touch);
     // The touch listener takes touches and the latch is open.
@@ -208,4 +228,5 @@ private:
     FrameLayout layout_;
     IdleHint idleHint_;
     engine::Sprite* completeButton_ = nullptr;  // set once the scene is complete
+    bool finishedPicturePending_ = false;
 };

@@ -107,8 +107,10 @@ void IdleHint::Restart() { waitSince_ = layer_ ? layer_->context().gameTime() : 
 
 void IdleHint::Step() {
     const bridge::HostCalls* host = bridge::hostCalls();
+    // The director's overlay (the grown-ups' gate, a host's dialog) takes
+    // every input while it is up.
     const bool open = accepting_ && accepting_() && director().dispatcher().isEnabled() &&
-                      !(host && host->showsDialog());
+                      !(host && host->showsDialog()) && !director().overlay();
     // A finger lifted while the screen took no touches never said so.
     if (!open) fingersDown_ = 0;
     const HintTarget target = open && fingersDown_ == 0 && next_ ? next_() : HintTarget{};

@@ -20,22 +20,6 @@ constexpr float kMessageY = 215;
 constexpr float kButtonsY = 72;
 constexpr float kButtonSpacing = 250;
 
-// The picture, or where its file is missing (assets of an older build) a
-// plain box of its size, so the dialog can still be seen and answered.
-engine::Node* PictureOrBox(engine::Node* parent, const char* file, float width, float height,
-                           engine::Color4B box) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (sprite->texture()) {
-        parent->addChild(sprite);
-        return sprite;
-    }
-    engine::ColorLayer* plain = engine::ColorLayer::create(box, width, height);
-    plain->setIgnoreAnchorPointForPosition(false);
-    plain->setAnchorPoint({0.5f, 0.5f});
-    parent->addChild(plain);
-    return plain;
-}
-
 }  // namespace
 
 HostDialog::~HostDialog() {

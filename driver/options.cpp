@@ -267,13 +267,15 @@ std::string usageText() {
     text +=
         "\ncontrols:\n"
         "  mouse or touch            the left button is a finger: tap, or hold and drag\n"
-        "  Escape                    back (on the title screen it asks whether to leave); in a dialog: No, OK\n"
+        "  Escape                    back (on the title screen it asks whether to leave); in a dialog: No, OK;\n"
+        "                            closes the grown-ups' gate\n"
+        "  0 to 9                    the grown-ups' gate: its number's two digits answer it\n"
         "  Enter                     in a dialog: Yes, OK\n"
         "  F11, Alt+Enter            fullscreen on and off\n"
         "\nfiles:\n"
         "  assets                    " + defaultAssetsDirectory() + " (--assets)\n"
         "  saved data                " + defaultDataDirectory() +
-        " (--data-dir): the game's settings file and the shared picture\n"
+        " (--data-dir): the game's settings file, the shared picture and the album (album/)\n"
         "  shared pictures           the pictures folder (xdg-user-dir PICTURES, else ~/Pictures), in\n"
         "                            Saffron Joyful Day/, one new file for every share (in a window)\n";
     return text;

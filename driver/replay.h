@@ -41,7 +41,7 @@ public:
     DumpIds& ids() { return ids_; }
 
 private:
-    enum class Pending { None, Wait, TapUp, Drag };
+    enum class Pending { None, Wait, TapUp, Drag, GateUp };
     enum class Outcome { Next, Quit, Failed };
     Outcome execute(const Command& command);
     bool fail(const Command& command, const std::string& message);
@@ -65,6 +65,7 @@ private:
     int dragSteps_ = 0;
     engine::Vec2 from_;
     engine::Vec2 to_;
+    int gateButton_ = 0;  // the gate's button a `gate` command pressed
 };
 
 // Runs a replay to its end: advance, one frame, advance... Returns the final

@@ -209,6 +209,15 @@ bool parseScriptLine(const std::string& line, int lineNumber, Command& out, bool
         error = "expected 'key back'";
         return false;
     }
+    if (name == "gate") {
+        out.kind = CommandKind::Gate;
+        if (words.size() == 2 && (words[1].text == "pass" || words[1].text == "fail")) {
+            out.index = words[1].text == "pass" ? 1 : 0;
+            return true;
+        }
+        error = "expected 'gate pass' or 'gate fail'";
+        return false;
+    }
     if (name == "host") {
         out.kind = CommandKind::Host;
         return parseHost(words, out, error);

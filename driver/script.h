@@ -23,6 +23,7 @@ enum class CommandKind {
     TapNode,     // image, index
     DragNode,    // image -> b over seconds
     KeyBack,
+    Gate,        // answer the grown-ups' gate: rightly when `index` is 1
     Background,
     Foreground,
     Host,        // host entry point `name`, optional `hostArg`

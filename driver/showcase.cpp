@@ -87,6 +87,13 @@ std::string PrepareHintPass(const std::string& script, const std::string& shotsD
 
 namespace {
 
+// The title, then its album button: the album of a game that has kept nothing yet.
+constexpr const char* kEmptyAlbumScript =
+    "wait 6.2\n"
+    "tapnode MS_Album.png\n"
+    "wait 6.5\n"
+    "shot {SHOTS}/18-album-empty.png\n";
+
 int playScript(const Options& options, const std::string& text, const HostMaker& makeHost) {
     std::vector<Command> script;
     ScriptError error;
@@ -202,6 +209,13 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         if (!options.logSet) hints.logFile = sub + "/hints.log";
         ResetGameStateForTests();
         status = playScript(hints, PrepareHintPass(PlaythroughScript(landscape), sub), makeHost);
+        if (status != 0) break;
+        // The album before anything went into it, from a store of its own.
+        Options empty = run;
+        empty.dataDir = store + "/" + o.name + "-empty-album";
+        if (!options.logSet) empty.logFile = sub + "/empty-album.log";
+        ResetGameStateForTests();
+        status = playScript(empty, PreparePlaythrough(kEmptyAlbumScript, sub, true, true), makeHost);
         if (status != 0) break;
     }
     std::error_code ec;

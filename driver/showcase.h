@@ -41,7 +41,9 @@ int runDemo(const Options& options, const HostMaker& makeHost);
 constexpr uint32_t kGallerySeed = 1;
 
 // --screenshots DIR: both orientations headless, each played twice (its
-// start and completed pictures, then its hint pictures), then DIR/index.html; with
+// start and completed pictures, then its hint pictures), and a short run
+// that opens the album before anything went into it
+// (NN-album-empty.png), then DIR/index.html; with
 // --compare GOLDEN_DIR, each picture is compared with its golden and the
 // index shows golden, new and difference (exit 1 when any fails).
 int runGallery(const Options& options, const HostMaker& makeHost);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/grown_up_gate_pictures.h"
 #include "bridge/host_dialogs.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
@@ -29,6 +30,13 @@ constexpr FileRange kSharedFiles[] = {
     // The idle hint's hand and the tick on a used tool.
     {"HintHand.png"},
     {"HintTick.png"},
+    // The grown-ups' gate.
+    {gatepictures::kBoard},
+    {gatepictures::kQuestion},
+    {gatepictures::kNumberPattern, gatepictures::kFirstNumber, gatepictures::kLastNumber},
+    {gatepictures::kButton},
+    {gatepictures::kDigitPattern, 0, 9},
+    {gatepictures::kClose},
 
     // Sounds.
     {"music.mp3"},

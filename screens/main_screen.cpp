@@ -5,6 +5,7 @@
 #include "app/activity_scene.h"
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/grown_up_gate.h"
 #include "app/helpers.h"
 #include "app/kept_settings.h"
 #include "app/routes.h"
@@ -119,6 +120,13 @@ bool MainScreen::init() {
     soundButton->setPosition(ByOrientation(Vec2{754, 713}, Vec2{498, 969}));
     Wobble(soundButton, 39);
 
+    // The album, in the lower right corner, clear of the other buttons (and,
+    // in landscape, below the band that hides the corner buttons). Its
+    // breathing draws no random number, so every later draw stays the same.
+    albumButton = createSprite(this, "MS_Album.png", ByOrientation(Vec2{944, 92}, Vec2{688, 96}), 0, 1, 1);
+    albumButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(1.1f, 1.08f), engine::ScaleTo::create(1.1f, 1.0f)})));
+
     // Emits nothing until the title is tapped.
     flowerParticle = engine::ParticleSystem::create("FlowerFolling5.plist");
     addChild(flowerParticle, 12);
@@ -153,12 +161,21 @@ bool MainScreen::onTouchBegan(engine::Touch* touch) {
         TapButton();
         BusyFor(1.0f);
         TapEffect(moreAppsButton);
-        BridgeClass::moreApps();
+        // Leaving the game: only a grown-up goes on.
+        AskGrownUp([] { BridgeClass::moreApps(); });
     } else if (IsTouchOnNode(shareButton, touchPoint)) {
         TapButton();
         BusyFor(1.0f);
         TapEffect(shareButton);
-        ShareScreen();
+        AskGrownUp([this] { ShareScreen(); });
+    } else if (IsTouchOnNode(albumButton, touchPoint)) {
+        TapButton();
+        playButton->setOpacity(254);  // for good: the screen is leaving
+        setParticle(this, touchPoint, false);
+        albumButton->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.2f, 0.8f), engine::ScaleTo::create(0.2f, 1.0f), engine::CallFunc::create([] {
+                 director().replaceScene(LoadingScreen::createScene(kAlbumLevel, false), 1.0f);
+             })}));
     } else if (IsTouchOnNode(soundButton, touchPoint)) {
         TapButton();
         BusyFor(0.5f);
@@ -187,6 +204,7 @@ void MainScreen::ShareScreen() {
     moreAppsButton->setVisible(false);
     shareButton->setVisible(false);
     soundButton->setVisible(false);
+    albumButton->setVisible(false);
     setScale(1.0f);
     setPositionY(0.0f);
     BridgeClass::shareImage();
@@ -195,6 +213,7 @@ void MainScreen::ShareScreen() {
     moreAppsButton->setVisible(true);
     shareButton->setVisible(true);
     soundButton->setVisible(true);
+    albumButton->setVisible(true);
 }
 
 void MainScreen::ToggleSound() {

@@ -1,7 +1,9 @@
 // The title screen: an animated title and play button, three corner buttons
-// (more apps, share, sound) and a flower effect that a tap on the title sets
-// off. Play leads to the level screen; the back key asks the host for its
-// exit dialog. The play button's opacity is the screen's latch (255 idle,
+// (more apps, share, sound), the album button and a flower effect that a
+// tap on the title sets off. Play leads to the level screen, the album
+// button to the album screen; more apps and share ask the grown-ups' gate
+// (app/grown_up_gate.h) before they call the host; the back key asks the
+// host for its exit dialog. The play button's opacity is the screen's latch (255 idle,
 // 254 busy); the title's own opacity is the title's latch.
 #pragma once
 
@@ -36,6 +38,7 @@ public:
     engine::Sprite* moreAppsButton = nullptr;
     engine::Sprite* shareButton = nullptr;
     engine::Sprite* soundButton = nullptr;
+    engine::Sprite* albumButton = nullptr;
     engine::Sprite* rays = nullptr;
     engine::ParticleSystem* flowerParticle = nullptr;
 

@@ -47,7 +47,8 @@ constexpr bool ShowsTheBride(Figures figures) {
 constexpr int kNoLevel = -1;
 
 struct PlaceFacts {
-    int level = kNoLevel;  // kTitleLevel, an activity 1, 2, ..., kLevelScreenLevel, or kNoLevel
+    // kTitleLevel, an activity 1, 2, ..., kLevelScreenLevel, kAlbumLevel, or kNoLevel
+    int level = kNoLevel;
     const char* scene;     // the scene's class name, as the event log names it
     // The place its next button (or play button) leads to; for the level
     // screen, its first page.
@@ -62,6 +63,9 @@ struct PlaceFacts {
     std::span<const FileRange> pictures;
     // Its files in the asset manifest, in the manifest's order.
     std::span<const FileRange> files;
+    // A place off the chain of next places (the album): the place whose
+    // button opens it, and to which its `next` leads back.
+    const char* openedFrom = nullptr;
 };
 
 // --- the places' pictures and files ----------------------------------------------
@@ -69,6 +73,12 @@ struct PlaceFacts {
 inline constexpr FileRange kMainScreenFiles[] = {
     {"MS_background.png"}, {"MS_Title1.png"}, {"MS_play-button.png"}, {"MS_rays.png"},
     {"more apps.png"},     {"share.png"},     {"Sound-On.png"},       {"Sound-OFF.png"},
+    {"MS_Album.png"},
+};
+
+inline constexpr FileRange kAlbumScreenFiles[] = {
+    {"Album_Board.png"}, {"Album_Frame.png"},  {"Album_Empty.png"}, {"Album_Large.png"},
+    {"Album_Export.png"}, {"Album_Remove.png"}, {"home.png"},        {"LevelNext.png"},
 };
 
 inline constexpr FileRange kLevelScreenPictures[] = {
@@ -156,7 +166,8 @@ inline constexpr FileRange kMenDressupFiles[] = {
     {"MDV_Panel3_UI%d.png", 0, 10},
 };
 
-inline constexpr FileRange kPhotoShootPictures[] = {{"PhotoShoot_Bkg1.png"}, {"Photoshoot Next.png"}};
+// The album icon a camera photo flies into comes with the title's pictures.
+inline constexpr FileRange kPhotoShootPictures[] = {{"PhotoShoot_Bkg1.png"}, {"Photoshoot Next.png"}, {"MS_Album.png"}};
 inline constexpr FileRange kPhotoShootFiles[] = {{"PhotoShoot_Bkg%d.png", 1, 5}, {"Photoshoot Next.png"}};
 
 inline constexpr FileRange kHaldiMakingFiles[] = {
@@ -299,6 +310,8 @@ inline constexpr PlaceFacts kPlaces[] = {
      .files = kWeddingViewFiles},
     {.level = 10, .scene = "GrahPravesh", .next = "LevelScreen", .gallery = "grahpravesh", .title = "Griha pravesh",
      .caption = "Griha Pravesh", .pictures = kGrahPraveshFiles, .files = kGrahPraveshFiles},
+    {.level = kAlbumLevel, .scene = "AlbumScreen", .next = "MainScreen", .gallery = "album", .title = "Wedding album",
+     .pictures = kAlbumScreenFiles, .files = kAlbumScreenFiles, .openedFrom = "MainScreen"},
 };
 inline constexpr std::size_t kPlaceCount = std::size(kPlaces);
 
@@ -373,7 +386,8 @@ constexpr bool NamesAreUniqueAndNextPlacesExist() {
 constexpr bool LevelsAreTheTitleTheLevelScreenAndOneToN() {
     for (std::size_t i = 0; i < kPlaceCount; ++i) {
         const int level = kPlaces[i].level;
-        if (level != kNoLevel && level != kTitleLevel && level != kLevelScreenLevel && !IsActivityLevel(level))
+        if (level != kNoLevel && level != kTitleLevel && level != kLevelScreenLevel && level != kAlbumLevel &&
+            !IsActivityLevel(level))
             return false;
         if (IsActivityLevel(level) != (kPlaces[i].caption != nullptr)) return false;
         for (std::size_t j = i + 1; j < kPlaceCount; ++j)
@@ -405,8 +419,9 @@ constexpr bool TheChainRunsThroughTheActivitiesInOrder() {
     return true;
 }
 
-// Every place lies on the chain from the title screen: no stage is left
-// without the activity that leads to it.
+// Every place lies on the chain from the title screen (no stage is left
+// without the activity that leads to it), or is opened from a place on it
+// and leads back there.
 constexpr bool EveryPlaceIsReachedFromTheTitle() {
     std::size_t reached = 0;
     std::size_t at = PlaceIndexAtLevel(kTitleLevel);
@@ -415,6 +430,12 @@ constexpr bool EveryPlaceIsReachedFromTheTitle() {
         seen[at] = true;
         ++reached;
         at = PlaceIndex(kPlaces[at].next);
+    }
+    for (std::size_t i = 0; i < kPlaceCount; ++i) {
+        if (seen[i] || !kPlaces[i].openedFrom) continue;
+        const std::size_t from = PlaceIndex(kPlaces[i].openedFrom);
+        if (from < kPlaceCount && seen[from] && PlaceIndex(kPlaces[i].next) == from && kPlaces[i].level != kNoLevel)
+            ++reached;
     }
     return reached == kPlaceCount;
 }

@@ -125,12 +125,14 @@ int main(int argc, char** argv) {
         if (!driver::parseScript(text, script, scriptError)) return fail(scriptError.describe());
     }
 
-    // Every line to the console, and the store to the browser's storage
-    // after each flush (the log's flush line is written once the file is).
+    // Every line to the console, and the store and the album to the
+    // browser's storage after each flush and each picture the album took in
+    // or let go (the log's line is written once the files are).
     engine::eventLog().setStream(stdout);
     engine::eventLog().setObserver([](const std::string& line) {
         const std::string tail = " flush";
-        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        if ((line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) ||
+            line.find(" album add ") != std::string::npos || line.find(" album remove ") != std::string::npos)
             web::syncStoreToPage();
     });
 

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     gen::addRitualPictures();
     gen::addParticleTextures();
     gen::addHintPictures();
+    gen::addAlbumPictures();
 
     gen::ContactSheet sheet;
     int written = 0;

@@ -23,6 +23,10 @@ constexpr int kKeyBack = 6;
 // Key code of Enter (the window's Enter keys); the game's screens answer
 // only the back key, a dialog over them answers both.
 constexpr int kKeyEnter = 35;
+// Key codes of the digit keys 0 to 9 (the row above the letters and the
+// keypad's), kKeyDigit0 + the digit; a grown-ups' gate takes a typed answer.
+constexpr int kKeyDigit0 = 76;
+constexpr int kKeyDigit9 = kKeyDigit0 + 9;
 
 struct Touch {
     int id = 0;

@@ -70,6 +70,21 @@ bool queueEnterKey(const SDL_Event& event) {
     return true;
 }
 
+bool queueDigitKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYUP) return false;
+    const SDL_Keycode sym = event.key.keysym.sym;
+    int digit = -1;
+    if (sym >= SDLK_0 && sym <= SDLK_9) digit = int(sym - SDLK_0);
+    else if (sym == SDLK_KP_0) digit = 0;
+    else if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) digit = 1 + int(sym - SDLK_KP_1);
+    if (digit < 0) return false;
+    InputEvent key;
+    key.kind = InputEvent::Kind::Key;
+    key.keyCode = kKeyDigit0 + digit;
+    director().queueInput(key);
+    return true;
+}
+
 bool AppLifeCycle::enterBackground() {
     if (background_) return false;
     background_ = true;

@@ -45,6 +45,9 @@ bool queueBackKey(const SDL_Event& event);
 // Queues kKeyEnter when `event` releases Enter or the keypad's Enter
 // without Alt (Alt+Enter is the window's fullscreen switch); true when it did.
 bool queueEnterKey(const SDL_Event& event);
+// Queues kKeyDigit0 + d when `event` releases the digit key d (of the top
+// row or the keypad); true when it did.
+bool queueDigitKey(const SDL_Event& event);
 
 // Whether the app is in the background; the application is told of each
 // change once, however often the system reports it.

@@ -176,7 +176,7 @@ private:
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (finger_.handle(event) || queueBackKey(event)) continue;
+            if (finger_.handle(event) || queueBackKey(event) || queueDigitKey(event)) continue;
             switch (event.type) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||

@@ -342,7 +342,7 @@ private:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             comeBackOnPress(event);
-            if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event)) continue;
+            if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event) || queueDigitKey(event)) continue;
             switch (event.type) {
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;

@@ -320,4 +320,8 @@ enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp };
 // Unknown for data of any other kind. Edges beyond INT_MAX read as INT_MAX.
 PictureFormat pictureDimensions(const std::vector<unsigned char>& bytes, int& width, int& height);
 
+// Decodes a picture as the cache does (its size and format checked first,
+// every allocation capped): an RGBA32 surface the caller frees, or null.
+SDL_Surface* decodePicture(const std::vector<unsigned char>& bytes);
+
 }  // namespace engine

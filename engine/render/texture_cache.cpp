@@ -219,6 +219,12 @@ size_t declaredBytes(const std::vector<unsigned char>& bytes) {
     return rgbaBytes(width, height);
 }
 
+}  // namespace
+
+SDL_Surface* decodePicture(const std::vector<unsigned char>& bytes) { return decodeRgba(bytes).rgba; }
+
+namespace {
+
 SDL_Surface* decodeFile(const std::string& path) {
     std::vector<unsigned char> bytes;
     if (!readWholeFile(path, bytes)) return nullptr;

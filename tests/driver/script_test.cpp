@@ -138,6 +138,9 @@ TEST(ScriptLine, BareCommandsAndShots) {
     EXPECT_EQ(parseOne("foreground").kind, CommandKind::Foreground);
     EXPECT_EQ(parseOne("dump").kind, CommandKind::Dump);
     EXPECT_EQ(parseOne("quit").kind, CommandKind::Quit);
+    EXPECT_EQ(parseOne("gate pass").kind, CommandKind::Gate);
+    EXPECT_EQ(parseOne("gate pass").index, 1);
+    EXPECT_EQ(parseOne("gate fail").index, 0);
     const Command shot = parseOne("shot out/title screen.png");
     EXPECT_EQ(shot.kind, CommandKind::Shot);
     EXPECT_EQ(shot.text, "out/title screen.png");
@@ -189,6 +192,9 @@ TEST(ScriptLine, UnreadableLinesSayWhy) {
         {"dump now", "'dump'"},
         {"quit 0", "'quit'"},
         {"shot", "shot FILE"},
+        {"gate", "gate pass"},
+        {"gate open", "'gate pass' or 'gate fail'"},
+        {"gate pass now", "gate fail"},
     };
     for (const BadCase& c : cases) {
         Command command;

@@ -3,7 +3,7 @@
 # size given to start_xvfb (WIDTHxHEIGHT) with no window manager (or with
 # one, after start_window_manager), takes it down with the player (and the
 # process in `other`, if any) on exit, and offers await LINE-PART and
-# place_of WINDOW PICTURE, and open_title.
+# place_of WINDOW PICTURE, pass_gate, and open_title.
 command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
 rm -rf "$work"; mkdir -p "$work/data"
 server=""; player=""; manager=""; other=""
@@ -61,6 +61,17 @@ place_of() {
     if (W * sh > H * sw) w = H * sw / sh; else h = W * sh / sw;
     x0 = (W - w) / 2; y0 = (H - h) / 2; cx = $1 + $3 / 2; cy = $2 + $4 / 2;
     printf "%d %d\n", x0 + (cx - sx) * w / sw, y0 + (sy + sh - cy) * h / sh }'
+}
+
+# Answers the grown-ups' gate that the last tap asked for, as a grown-up
+# does at a keyboard: the number's two digits (keys go to the window under
+# the pointer when no window manager gives the focus).
+pass_gate() {
+  await "log gate asks for" || return 1
+  local number
+  number=$(grep -o "log gate asks for [0-9]*" "$work/log.txt" | tail -1 | awk '{print $NF}')
+  xdotool type --delay 150 "$number"
+  await "gate passed"
 }
 
 # The game in a 768 x 1024 window up to the dump of its title screen, its

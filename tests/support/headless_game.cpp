@@ -8,6 +8,7 @@
 
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/grown_up_gate.h"
 #include "app/host_answers.h"
 #include "engine/app/director.h"
 #include "engine/audio/audio.h"
@@ -240,6 +241,22 @@ void HeadlessGame::keyBack() {
     event.kind = engine::InputEvent::Kind::Key;
     event.keyCode = engine::kKeyBack;
     director().dispatchInput(event);
+}
+
+void HeadlessGame::key(int keyCode) {
+    engine::InputEvent event;
+    event.kind = engine::InputEvent::Kind::Key;
+    event.keyCode = keyCode;
+    director().dispatchInput(event);
+}
+
+bool HeadlessGame::answerGate(bool right) {
+    const int button = GrownUpGateAnswerButton(right);
+    if (button < 0) return false;
+    touchDown(GrownUpGateButtonCentre(button));
+    stepFrames(1);
+    touchUp(GrownUpGateButtonCentre(button));
+    return true;
 }
 
 engine::Vec2 HeadlessGame::layerToScreen(engine::Vec2 layerPoint) const {

@@ -404,6 +404,37 @@ class Suite:
         finally:
             b.quit()
 
+    def test_album_survives_reload_and_exports_as_a_download(self):
+        b = self.browser()
+        try:
+            # The photo shoot (level 8, seven pages on) and one photo.
+            pages = "tapnode LevelNext.png\nwait 1.2\n" * 7
+            first = self.script("album-take.txt", "wait 6.5\ntapnode MS_play-button.png\nwait 7.5\n" + pages +
+                                "tapl 384 412\nwait 9\ntapnode Setting_Camera.png\nwait 1.5\n")
+            b.open(self.url("seed=1&fast=1&script=" + first))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the first visit failed: " + " | ".join(b.problems()))
+            added = [l for l in b.log_lines() if " album add " in l]
+            check(len(added) == 1, f"the camera kept {len(added)} photos")
+            b.wait_for(lambda: b.evaluate("document.body.dataset.storeSyncing === '0'"
+                                          " && Number(document.body.dataset.storeSyncs) > 0"), 30,
+                       "the album to reach the browser's storage")
+            # After a reload the album shows it; a grown-up exports it as a download.
+            second = self.script("album-show.txt", "wait 6.5\ntapnode MS_Album.png\nwait 6.5\n"
+                                 "tapnode Album_Frame.png\nwait 1\ntapnode Album_Export.png\nwait 0.6\n"
+                                 "gate pass\nwait 1\n")
+            b.open(self.url("seed=1&fast=1&script=" + second))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the second visit failed: " + " | ".join(b.problems()))
+            lines = b.log_lines()
+            check(any(l.endswith(" album show 1") for l in lines), "the album lost its photo across the reload")
+            check(any(" host saveToGallary " in l and l.endswith(added[0].split(" album add ")[1]) for l in lines),
+                  "the export did not hand the photo to the page")
+            b.wait_for(lambda: b.evaluate("document.getElementById('share-dialog').classList.contains('shown')"), 10,
+                       "the photo to be offered as a download")
+        finally:
+            b.quit()
+
     def title_screenshot(self, renderer):
         script = self.script("title-shot.txt", f"wait {TITLE_TIME}\nbackground\n")
         b = self.browser()
@@ -457,11 +488,14 @@ class Suite:
     def test_share_and_exit(self):
         b = self.browser()
         try:
-            script = self.script("share-exit.txt", "wait 6.5\ntapnode share.png\nwait 1\nkey back\nwait 0.5\n")
+            # Share asks the grown-ups' gate first; the right answer shares.
+            script = self.script("share-exit.txt",
+                                 "wait 6.5\ntapnode share.png\nwait 0.5\ngate pass\nwait 1\nkey back\nwait 0.5\n")
             b.open(self.url("seed=1&fast=1&script=" + script))
             self.wait_status(b, ("finished", "failed"), 60)
             check(b.status() == "finished", "the script failed: " + " | ".join(b.problems()))
             lines = b.log_lines()
+            check(any(l.endswith(" gate passed") for l in lines), "the gate was not passed")
             check(any(l.endswith(" host openShare ()V") for l in lines), "the share button did not ask the host")
             # No share sheet in a headless browser: the picture is offered as a download.
             b.wait_for(lambda: b.evaluate("document.getElementById('share-dialog').classList.contains('shown')"), 10,
