@@ -1,5 +1,6 @@
 #include "ceremony/haldi.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/action.h"
@@ -77,6 +78,7 @@ void Haldi::CreateContent() {
 
 bool Haldi::ContentTouchBegan(bool topBarHit) {
     if (background->getNumberOfRunningActions() > 0) return true;
+    glidedTo_.clear();
     if (IsTouchOnNode(leafPanel, touchPoint)) {
         leafPanel->setTexture("H_lefe.png");
         TapItem();
@@ -128,13 +130,41 @@ HintTarget Haldi::WhatNext() {
     const int waiting = leafStep ? kPlain : kCovered;
     for (engine::Sprite* spot : checkpoints) {
         if (spot->getOpacity() != waiting) continue;
-        const engine::Size size = leafStep ? handLeaf->getContentSize() : spongePanel->getContentSize();
-        const Vec2 offset = leafStep ? Vec2{size.width / 2 - 110, size.height / 2 - 60}
-                                     : Vec2{size.width / 2 - 80, size.height / 2 + 80};
-        return DragHint(SpotOn(this, tool), SpotAt(bride, spot->getPosition() - offset));
+        return DragHint(SpotOn(this, tool), SpotAt(bride, spot->getPosition() - ProbeOffset(leafStep)));
     }
     return {};
 }
+
+Vec2 Haldi::ProbeOffset(bool leaf) const {
+    const engine::Size size = leaf ? handLeaf->getContentSize() : spongePanel->getContentSize();
+    return leaf ? Vec2{size.width / 2 - 110, size.height / 2 - 60} : Vec2{size.width / 2 - 80, size.height / 2 + 80};
+}
+
+bool Haldi::GlideOnward(Vec2& finger) {
+    if (!leafMode && !spongeMode) return false;
+    const int waiting = leafMode ? kPlain : kCovered;
+    const Vec2 offset = ProbeOffset(leafMode);
+    const Vec2 probe = touchPoint + offset;
+    const engine::Sprite* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const engine::Sprite* spot : checkpoints) {
+        if (spot->getOpacity() != waiting ||
+            std::find(glidedTo_.begin(), glidedTo_.end(), spot) != glidedTo_.end())
+            continue;
+        const Vec2 d = spot->getPosition() - probe;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (!nearest || distance < nearestDistance) {
+            nearest = spot;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest) return false;
+    glidedTo_.push_back(nearest);
+    finger = nearest->getPosition() - offset;
+    return true;
+}
+
+std::vector<const engine::Sprite*> Haldi::FocusTargets() { return {leafPanel, spongePanel}; }
 
 // --- strokes ----------------------------------------------------------------------------
 

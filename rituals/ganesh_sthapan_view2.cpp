@@ -1,5 +1,7 @@
 #include "rituals/ganesh_sthapan_view2.h"
 
+#include <algorithm>
+
 #include "app/game_state.h"
 #include "app/helpers.h"
 #include "engine/actions/action.h"
@@ -133,6 +135,7 @@ bool GaneshSthapanView2::ContentTouchBegan(bool topBarHit) {
     if (i < 0) return true;
     TapItem();
     selectedIndex = i;
+    glidedTo_.clear();
     HideWaitingTargets();
     LiftItem(i);
     // The vessel and the towel have no place to show.
@@ -284,6 +287,37 @@ HintTarget GaneshSthapanView2::WhatNext() {
         return {};
     }
     return DragToTargetHint(placedCounter, PanelSpot());
+}
+
+std::vector<const engine::Sprite*> GaneshSthapanView2::FocusTargets() {
+    std::vector<const engine::Sprite*> targets;
+    for (int index : {kKanku, kChokha}) {
+        const int tag = targetItems[static_cast<size_t>(index)]->getTag();
+        if (tag == kAwaitsFirstTap || tag == kAwaitsSecondTap) targets.push_back(targetItems[static_cast<size_t>(index)]);
+    }
+    for (const engine::Sprite* target : PujaDragScene::FocusTargets()) targets.push_back(target);
+    return targets;
+}
+
+bool GaneshSthapanView2::GlideOnward(Vec2& finger) {
+    if (selectedIndex != kTowel) return false;
+    const Vec2 towel = touchPoint + Vec2{0, kLiftAboveFinger};
+    const engine::Sprite* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const engine::Sprite* drop : drops) {
+        if (drop->getTag() == kPlacedTag || std::find(glidedTo_.begin(), glidedTo_.end(), drop) != glidedTo_.end())
+            continue;
+        const Vec2 d = drop->getPosition() - towel;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (!nearest || distance < nearestDistance) {
+            nearest = drop;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest) return false;
+    glidedTo_.push_back(nearest);
+    finger = nearest->getPosition() - Vec2{0, kLiftAboveFinger};
+    return true;
 }
 
 engine::Scene* GaneshSthapanView2::NextScene() { return GaneshSthapanView3::createScene(); }

@@ -26,9 +26,11 @@ constexpr FileRange kSharedFiles[] = {
     {"Panel_Next.png"},
     {"side panel.png"},
     {"Makeup_panel.png"},
-    // The idle hint's hand and the tick on a used tool.
+    // The idle hint's hand, the tick on a used tool and the focus ring.
     {"HintHand.png"},
     {"HintTick.png"},
+    {"FocusRingCorner.png"},
+    {"FocusRingEdge.png"},
 
     // Sounds.
     {"music.mp3"},

@@ -44,6 +44,8 @@ protected:
     bool ContentTouchBegan(bool topBarHit) override;
     // The backdrop button, until its first press brings in the next button.
     HintTarget WhatNext() override;
+    // The backdrop button, then the groom and the bride, whom a tap turns.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
     // True when `point` (scene layer coordinates) lies in the box of the
