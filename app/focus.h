@@ -87,6 +87,8 @@ public:
     // the one switch is on), and where it is.
     bool RingWanted() const { return wanted_ || oneSwitch_; }
     const engine::Sprite* focused() const { return focused_; }
+    // The screen attached now (null between screens).
+    const engine::Layer* screen() const { return layer_; }
     // The ring's node on the screen (null before it first showed there).
     engine::Node* ring() const { return ring_; }
     // The targets of the attached screen that can be seen now, in reading

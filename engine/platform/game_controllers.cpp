@@ -123,6 +123,9 @@ VirtualController::~VirtualController() { detach(); }
 
 bool VirtualController::attach(std::string* error) {
     if (joystick_) return true;
+    // SDL drops controller events while windows are open and none has the
+    // keyboard focus; a script's controller acts whatever the window's focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     GameControllers& controllers = gameControllers();
     const bool wasStarted = controllers.started();
     if (!controllers.start()) {
@@ -141,25 +144,39 @@ bool VirtualController::attach(std::string* error) {
         startedControllers_ = false;
         return false;
     }
+    // Plugged in: opened before its first button.
+    controllers.takeWaiting([](const InputEvent&) {});
     return true;
 }
 
+namespace {
+
+int SdlButton(VirtualController::Button button) {
+    using Button = VirtualController::Button;
+    switch (button) {
+    case Button::Up: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case Button::Down: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case Button::Left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case Button::Right: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    case Button::A: return SDL_CONTROLLER_BUTTON_A;
+    case Button::B: return SDL_CONTROLLER_BUTTON_B;
+    case Button::Start: return SDL_CONTROLLER_BUTTON_START;
+    }
+    return SDL_CONTROLLER_BUTTON_A;
+}
+
+}  // namespace
+
 void VirtualController::press(Button button, const GameControllers::Deliver& deliver) {
     if (!joystick_) return;
-    int sdlButton = SDL_CONTROLLER_BUTTON_A;
-    switch (button) {
-    case Button::Up: sdlButton = SDL_CONTROLLER_BUTTON_DPAD_UP; break;
-    case Button::Down: sdlButton = SDL_CONTROLLER_BUTTON_DPAD_DOWN; break;
-    case Button::Left: sdlButton = SDL_CONTROLLER_BUTTON_DPAD_LEFT; break;
-    case Button::Right: sdlButton = SDL_CONTROLLER_BUTTON_DPAD_RIGHT; break;
-    case Button::A: sdlButton = SDL_CONTROLLER_BUTTON_A; break;
-    case Button::B: sdlButton = SDL_CONTROLLER_BUTTON_B; break;
-    case Button::Start: sdlButton = SDL_CONTROLLER_BUTTON_START; break;
-    }
-    SDL_JoystickSetVirtualButton(joystick_, sdlButton, 1);
+    SDL_JoystickSetVirtualButton(joystick_, SdlButton(button), 1);
     gameControllers().takeWaiting(deliver);
-    SDL_JoystickSetVirtualButton(joystick_, sdlButton, 0);
+    SDL_JoystickSetVirtualButton(joystick_, SdlButton(button), 0);
     gameControllers().takeWaiting(deliver);
+}
+
+void VirtualController::set(Button button, bool down) {
+    if (joystick_) SDL_JoystickSetVirtualButton(joystick_, SdlButton(button), down ? 1 : 0);
 }
 
 void VirtualController::pushStick(Button direction, const GameControllers::Deliver& deliver) {

@@ -64,7 +64,8 @@ GameControllers& gameControllers();
 
 // A game controller made by SDL (a virtual joystick of the game-controller
 // type), so tests and the QA driver press buttons without a device. It is
-// plugged in on attach() and out when it goes.
+// plugged in on attach() and out when it goes. From its attach on, the
+// controllers' events count also while no window has the keyboard focus.
 class VirtualController {
 public:
     enum class Button { Up, Down, Left, Right, A, B, Start };
@@ -80,6 +81,9 @@ public:
     bool attached() const { return joystick_ != nullptr; }
     // Presses and releases `button`; the events reach `deliver` now.
     void press(Button button, const GameControllers::Deliver& deliver);
+    // Holds `button` down or lets it go, and leaves the events in SDL's
+    // queue for whoever reads it (the window's frame).
+    void set(Button button, bool down);
     // Pushes the left stick fully towards `direction` (Up, Down, Left or
     // Right) and lets it go back to the middle.
     void pushStick(Button direction, const GameControllers::Deliver& deliver);

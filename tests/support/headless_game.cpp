@@ -235,10 +235,21 @@ bool HeadlessGame::tapNode(const std::string& image, int index) {
     return true;
 }
 
-void HeadlessGame::keyBack() {
+void HeadlessGame::keyBack() { key(engine::kKeyBack); }
+
+void HeadlessGame::key(int keyCode) {
     engine::InputEvent event;
     event.kind = engine::InputEvent::Kind::Key;
-    event.keyCode = engine::kKeyBack;
+    event.keyCode = keyCode;
+    director().dispatchInput(event);
+}
+
+void HeadlessGame::touchAs(int touchId, engine::Vec2 point, int phase) {
+    engine::InputEvent event;
+    event.kind = engine::InputEvent::Kind::Touch;
+    event.phase = static_cast<engine::TouchPhase>(phase);
+    event.touchId = touchId;
+    event.location = point;
     director().dispatchInput(event);
 }
 

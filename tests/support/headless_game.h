@@ -116,6 +116,10 @@ public:
     // False (and nothing tapped) when there is no such node.
     bool tapNode(const std::string& image, int index = 0);
     void keyBack();
+    // A key released (any engine key code: the focus keys, a controller's buttons).
+    void key(int keyCode);
+    // A touch of its own id: another finger beside the one the helpers above move.
+    void touchAs(int touchId, engine::Vec2 point, int phase);
     // A point of the running screen's layer in screen design points.
     engine::Vec2 layerToScreen(engine::Vec2 layerPoint) const;
 
