@@ -92,9 +92,9 @@ struct GlowBand {
     float width;
     Col colour;
 };
-const GlowBand kRingGlow[] = {{22, withAlpha(rgb(0xff9a3c), 0.10f)}, {16, withAlpha(rgb(0xff9a3c), 0.16f)},
-                              {11, withAlpha(rgb(0xe8651a), 0.30f)}, {6, kGold},
-                              {2.5f, withAlpha(kWhite, 0.9f)}};
+const GlowBand kRingGlow[] = {{24, withAlpha(rgb(0xff9a3c), 0.12f)}, {18, withAlpha(rgb(0xff9a3c), 0.2f)},
+                              {13, withAlpha(rgb(0xe8651a), 0.35f)}, {8, kGold},
+                              {3, withAlpha(kWhite, 0.9f)}};
 
 // The top-left corner: a quarter circle of radius 12 about the picture's
 // bottom-right corner, meeting the edges' line at (12, 0) and (24, 12).
