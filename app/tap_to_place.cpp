@@ -83,3 +83,20 @@ void TapToPlace::Finish() {
     scene_ = {};
     if (scene.end) scene.end(&touch);
 }
+
+const engine::Sprite* NextSpotOfGlide(std::span<engine::Sprite* const> spots, Vec2 from,
+                                      const std::function<bool(const engine::Sprite*)>& waiting,
+                                      std::vector<const engine::Sprite*>& visited) {
+    const engine::Sprite* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const engine::Sprite* spot : spots) {
+        if (!waiting(spot) || std::find(visited.begin(), visited.end(), spot) != visited.end()) continue;
+        const float distance = Distance(spot->getPosition(), from);
+        if (!nearest || distance < nearestDistance) {
+            nearest = spot;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest) visited.push_back(nearest);
+    return nearest;
+}

@@ -23,11 +23,14 @@
 
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/core/geometry.h"
 
 namespace engine {
 class Layer;
+class Sprite;
 struct Touch;
 }  // namespace engine
 
@@ -83,3 +86,10 @@ private:
     double legStart_ = 0;
     double legSeconds_ = 0;
 };
+
+// For a rubbed tool's glide: of `spots` that `waiting` allows and that are
+// not in `visited`, the one whose position is nearest `from` (the spots'
+// parent's coordinates), which joins `visited`; null when none is left.
+const engine::Sprite* NextSpotOfGlide(std::span<engine::Sprite* const> spots, engine::Vec2 from,
+                                      const std::function<bool(const engine::Sprite*)>& waiting,
+                                      std::vector<const engine::Sprite*>& visited);

@@ -1,6 +1,5 @@
 #include "ceremony/haldi.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/action.h"
@@ -144,23 +143,11 @@ bool Haldi::GlideOnward(Vec2& finger) {
     if (!leafMode && !spongeMode) return false;
     const int waiting = leafMode ? kPlain : kCovered;
     const Vec2 offset = ProbeOffset(leafMode);
-    const Vec2 probe = touchPoint + offset;
-    const engine::Sprite* nearest = nullptr;
-    float nearestDistance = 0;
-    for (const engine::Sprite* spot : checkpoints) {
-        if (spot->getOpacity() != waiting ||
-            std::find(glidedTo_.begin(), glidedTo_.end(), spot) != glidedTo_.end())
-            continue;
-        const Vec2 d = spot->getPosition() - probe;
-        const float distance = d.x * d.x + d.y * d.y;
-        if (!nearest || distance < nearestDistance) {
-            nearest = spot;
-            nearestDistance = distance;
-        }
-    }
-    if (!nearest) return false;
-    glidedTo_.push_back(nearest);
-    finger = nearest->getPosition() - offset;
+    const engine::Sprite* next = NextSpotOfGlide(
+        checkpoints, touchPoint + offset, [waiting](const engine::Sprite* spot) { return spot->getOpacity() == waiting; },
+        glidedTo_);
+    if (!next) return false;
+    finger = next->getPosition() - offset;
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "rituals/ganesh_sthapan_view2.h"
 
-#include <algorithm>
-
 #include "app/game_state.h"
 #include "app/helpers.h"
 #include "engine/actions/action.h"
@@ -301,22 +299,11 @@ std::vector<const engine::Sprite*> GaneshSthapanView2::FocusTargets() {
 
 bool GaneshSthapanView2::GlideOnward(Vec2& finger) {
     if (selectedIndex != kTowel) return false;
-    const Vec2 towel = touchPoint + Vec2{0, kLiftAboveFinger};
-    const engine::Sprite* nearest = nullptr;
-    float nearestDistance = 0;
-    for (const engine::Sprite* drop : drops) {
-        if (drop->getTag() == kPlacedTag || std::find(glidedTo_.begin(), glidedTo_.end(), drop) != glidedTo_.end())
-            continue;
-        const Vec2 d = drop->getPosition() - towel;
-        const float distance = d.x * d.x + d.y * d.y;
-        if (!nearest || distance < nearestDistance) {
-            nearest = drop;
-            nearestDistance = distance;
-        }
-    }
-    if (!nearest) return false;
-    glidedTo_.push_back(nearest);
-    finger = nearest->getPosition() - Vec2{0, kLiftAboveFinger};
+    const engine::Sprite* next =
+        NextSpotOfGlide(drops, touchPoint + Vec2{0, kLiftAboveFinger},
+                        [](const engine::Sprite* drop) { return drop->getTag() != kPlacedTag; }, glidedTo_);
+    if (!next) return false;
+    finger = next->getPosition() - Vec2{0, kLiftAboveFinger};
     return true;
 }
 

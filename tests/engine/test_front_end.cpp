@@ -205,14 +205,7 @@ TEST_F(WindowFrontEndTest, FocusKeysArriveAsTheirCodes) {
 // screen leaves a second one's tap whole. The mouse SDL makes of the first
 // finger is not a second touch.
 TEST_F(WindowFrontEndTest, FingersAreTouchesOfTheirOwn) {
-    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        SDL_PushEvent(&e);
-    };
+    const auto finger = testsupport::PushFinger;
     finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);  // rests
     SDL_Event mouse{};
     mouse.type = SDL_MOUSEBUTTONDOWN;
