@@ -124,8 +124,13 @@ void FocusController::Detach(const engine::Layer* layer) {
     ring_ = nullptr;
 }
 
+// The screen may be gone already (a director torn down): it is forgotten,
+// not touched.
 void FocusController::Reset() {
-    if (layer_) Detach(layer_);
+    layer_ = nullptr;
+    screen_ = {};
+    focused_ = nullptr;
+    ring_ = nullptr;
     wanted_ = false;
     oneSwitch_ = false;
 }

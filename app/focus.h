@@ -95,7 +95,8 @@ public:
     // order, the idle hint's next target among them.
     std::vector<const engine::Sprite*> Targets() const;
 
-    // Forgets the screen and the ring, and turns the one switch off (tests).
+    // Forgets the screen and the ring, hides the ring until a key, and turns
+    // the one switch off: a launch starts so, before it reads the store.
     void Reset();
 
 private:
