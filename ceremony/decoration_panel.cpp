@@ -134,6 +134,8 @@ HintTarget DecorationScene::WhatNext() {
     return {};
 }
 
+std::vector<const engine::Sprite*> DecorationScene::FocusTargets() { return PanelTargets(panel, tools); }
+
 void DecorationScene::ShowNextDesign(int category) {
     const size_t i = static_cast<size_t>(category - 1);
     TapItem();

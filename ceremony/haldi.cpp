@@ -77,6 +77,7 @@ void Haldi::CreateContent() {
 
 bool Haldi::ContentTouchBegan(bool topBarHit) {
     if (background->getNumberOfRunningActions() > 0) return true;
+    glidedTo_.clear();
     if (IsTouchOnNode(leafPanel, touchPoint)) {
         leafPanel->setTexture("H_lefe.png");
         TapItem();
@@ -128,13 +129,29 @@ HintTarget Haldi::WhatNext() {
     const int waiting = leafStep ? kPlain : kCovered;
     for (engine::Sprite* spot : checkpoints) {
         if (spot->getOpacity() != waiting) continue;
-        const engine::Size size = leafStep ? handLeaf->getContentSize() : spongePanel->getContentSize();
-        const Vec2 offset = leafStep ? Vec2{size.width / 2 - 110, size.height / 2 - 60}
-                                     : Vec2{size.width / 2 - 80, size.height / 2 + 80};
-        return DragHint(SpotOn(this, tool), SpotAt(bride, spot->getPosition() - offset));
+        return DragHint(SpotOn(this, tool), SpotAt(bride, spot->getPosition() - ProbeOffset(leafStep)));
     }
     return {};
 }
+
+Vec2 Haldi::ProbeOffset(bool leaf) const {
+    const engine::Size size = leaf ? handLeaf->getContentSize() : spongePanel->getContentSize();
+    return leaf ? Vec2{size.width / 2 - 110, size.height / 2 - 60} : Vec2{size.width / 2 - 80, size.height / 2 + 80};
+}
+
+bool Haldi::GlideOnward(Vec2& finger) {
+    if (!leafMode && !spongeMode) return false;
+    const int waiting = leafMode ? kPlain : kCovered;
+    const Vec2 offset = ProbeOffset(leafMode);
+    const engine::Sprite* next = NextSpotOfGlide(
+        checkpoints, touchPoint + offset, [waiting](const engine::Sprite* spot) { return spot->getOpacity() == waiting; },
+        glidedTo_);
+    if (!next) return false;
+    finger = next->getPosition() - offset;
+    return true;
+}
+
+std::vector<const engine::Sprite*> Haldi::FocusTargets() { return {leafPanel, spongePanel}; }
 
 // --- strokes ----------------------------------------------------------------------------
 

@@ -211,6 +211,13 @@ HintTarget HaldiMaking::WhatNext() {
     return {};
 }
 
+std::vector<const engine::Sprite*> HaldiMaking::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = {spoon};
+    for (const engine::Sprite* item : panelItems)
+        if (item->getOpacity() == 255 && item->getTag() != kPouredTag) targets.push_back(item);
+    return targets;
+}
+
 bool HaldiMaking::IsOnDropTarget(const engine::Node* held) const {
     return held->getBoundingBox().intersectsRect(DropTarget());
 }

@@ -86,8 +86,10 @@ void HostDialog::highlight(int button) {
 void HostDialog::input(const engine::InputEvent& event) {
     if (!shown()) return;
     if (event.kind == engine::InputEvent::Kind::Key) {
-        if (event.keyCode == engine::kKeyEnter) answer(0);
-        else if (event.keyCode == engine::kKeyBack) answer(int(buttons_.size()) - 1);
+        // A controller's A and B answer as Enter and Escape do.
+        if (event.keyCode == engine::kKeyEnter || event.keyCode == engine::kButtonA) answer(0);
+        else if (event.keyCode == engine::kKeyBack || event.keyCode == engine::kButtonB)
+            answer(int(buttons_.size()) - 1);
         return;
     }
     switch (event.phase) {

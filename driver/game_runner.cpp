@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/kept_settings.h"
 #include "app/launch.h"
 #include "bridge/host_calls.h"
 #include "driver/quoting.h"
@@ -184,6 +185,7 @@ int runGame(const Options& options, std::unique_ptr<CommandSource> script, const
     if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(options.monkeyEvents, seed, frontEnd.get());
 
     game.launch(*frontEnd, *host, SceneTableRoutes());
+    if (options.oneSwitchSet) KeepOneSwitch(options.oneSwitch);
 
     // Headless runs end with their script (no script: right after launch);
     // in the window the player carries on once the script is done.

@@ -137,6 +137,17 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string& v, std::string&) { o.screenshotsDir = v; return true; }},
         {"--compare", "GOLDEN_DIR", "with --screenshots: compare every picture with the golden of the same name; exit 1 if any differs",
          [](Options& o, const std::string& v, std::string&) { o.compareDir = v; return true; }},
+        {"--one-switch", "on|off", "play with one switch from now on, or no longer (kept): the focus ring steps by itself "
+                                   "every 1.5 s and Space, Enter or a controller's A taps what it rings",
+         [](Options& o, const std::string& v, std::string& e) {
+             if (v != "on" && v != "off") {
+                 e = "--one-switch wants on or off, not " + quotedText(v);
+                 return false;
+             }
+             o.oneSwitchSet = true;
+             o.oneSwitch = v == "on";
+             return true;
+         }},
         {"--monkey", "N", "send N random taps, drags, keys and host reports, then print a summary line",
          [](Options& o, const std::string& v, std::string& e) {
              long long n = 0;
@@ -271,6 +282,11 @@ std::string usageText() {
         "                            closes the grown-ups' gate\n"
         "  0 to 9                    the grown-ups' gate: its number's two digits answer it\n"
         "  Enter                     in a dialog: Yes, OK\n"
+        "  Escape                    back (on the title screen it asks whether to leave); in a dialog: No, OK\n"
+        "  Enter                     in a dialog: Yes, OK; else as Space\n"
+        "  arrows, Tab, Shift+Tab    move the focus ring (it shows from the first key, a touch hides it)\n"
+        "  Space                     tap what the ring rings (a dragged item goes to its place)\n"
+        "  game controller           D-pad or left stick move the ring, A taps, B back, Start the next step\n"
         "  F11, Alt+Enter            fullscreen on and off\n"
         "\nfiles:\n"
         "  assets                    " + defaultAssetsDirectory() + " (--assets)\n"

@@ -40,6 +40,8 @@ struct Options {
     uint64_t monkeyEvents = 0;    // --monkey N: random events to send (0: none)
     bool stats = false;           // --stats: frame and memory statistics at exit
     bool banner = false;          // --banner: a window frames the whole design, the banner's band included
+    bool oneSwitchSet = false;    // --one-switch given: kept in the store from this run on
+    bool oneSwitch = false;
 };
 
 // Defaults: the assets built with the game and the user's data directory.

@@ -152,6 +152,27 @@ Replay::Outcome Replay::execute(const Command& c) {
         framesLeft_ = 1;
         return Outcome::Next;
     }
+    case CommandKind::Key: {
+        if (c.fullscreen) {
+            if (frontEnd_) frontEnd_->switchFullscreen();
+            return Outcome::Next;
+        }
+        engine::InputEvent event;
+        event.kind = engine::InputEvent::Kind::Key;
+        event.keyCode = c.keyCode;
+        director().dispatchInput(event);
+        return Outcome::Next;
+    }
+    case CommandKind::Pad: {
+        std::string why;
+        if (!pad_.attach(&why)) {
+            fail(c, "no game controller could be attached: " + why);
+            return Outcome::Failed;
+        }
+        pad_.press(static_cast<engine::VirtualController::Button>(c.padButton),
+                   [](const engine::InputEvent& event) { director().dispatchInput(event); });
+        return Outcome::Next;
+    }
     case CommandKind::Background:
     case CommandKind::Foreground: {
         engine::Application* app = engine::Application::getInstance();

@@ -12,6 +12,7 @@
 #include "driver/command_source.h"
 #include "driver/dump.h"
 #include "driver/script.h"
+#include "engine/platform/game_controllers.h"
 
 namespace engine {
 class FrontEnd;
@@ -54,6 +55,8 @@ private:
 
     std::unique_ptr<CommandSource> source_;
     engine::FrontEnd* frontEnd_;
+    // Plugged in at the first `pad` command, out when the replay ends.
+    engine::VirtualController pad_;
     std::string error_;
     DumpIds ids_;
 

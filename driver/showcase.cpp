@@ -78,9 +78,14 @@ std::string PrepareHintPass(const std::string& script, const std::string& shotsD
         }
         char wait[32];
         std::snprintf(wait, sizeof wait, "wait %g", kHintPictureWait);
+        const std::string name =
+            shotsDir + line.substr(std::string("shot {SHOTS}").size(), at - std::string("shot {SHOTS}").size());
+        // Then the first key: the hand goes and the focus ring shows on the
+        // next step; the touch that follows hides it again.
         out << wait << "\n"
-            << "shot " << shotsDir << line.substr(std::string("shot {SHOTS}").size(), at - std::string("shot {SHOTS}").size())
-            << "-hint.png\n";
+            << "shot " << name << "-hint.png\n"
+            << "key tab\n"
+            << "shot " << name << "-focus.png\n";
     }
     return out.str();
 }

@@ -30,7 +30,8 @@ constexpr double kHintPictureWait = 6.8;
 
 // The gallery's second pass: the script with every picture left out and,
 // in place of each scene's start picture, a wait of kHintPictureWait and
-// `shot DIR/NAME-hint.png` (the scene with its idle hint showing).
+// `shot DIR/NAME-hint.png` (the scene with its idle hint showing), then a
+// first key and `shot DIR/NAME-focus.png` (the focus ring on the next step).
 std::string PrepareHintPass(const std::string& script, const std::string& shotsDir);
 
 // --demo: plays the playthrough in the window, or headless with a picture of

@@ -112,6 +112,13 @@ HintTarget PujaDragScene::DragToTargetHint(int index, Vec2 spot) const {
     return DragHint(icon.from, SpotAt(target, target->getPosition() - Vec2{0, kLiftAboveFinger}));
 }
 
+std::vector<const engine::Sprite*> PujaDragScene::FocusTargets() {
+    std::vector<const engine::Sprite*> targets;
+    for (const engine::Sprite* icon : panelItems)
+        if (icon->getOpacity() == 255) targets.push_back(icon);
+    return targets;
+}
+
 Vec2 PujaDragScene::PanelItemInLayer(int index) const {
     return convertToNodeSpace(panel->convertToWorldSpace(panelItems[index]->getPosition()));
 }

@@ -199,6 +199,21 @@ HintTarget AlbumScreen::WhatNext() {
     return TapHint(this, frames.front());
 }
 
+std::vector<const engine::Sprite*> AlbumScreen::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = {homeButton};
+    auto shown = [](const engine::Sprite* sprite) { return sprite && sprite->isVisible(); };
+    if (shown(previousArrow)) targets.push_back(previousArrow);
+    if (ShowsLarge()) {
+        for (const engine::Sprite* button : {exportButton, removeButton})
+            if (shown(button)) targets.push_back(button);
+    } else {
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (i < thumbnails.size() && thumbnails[i] && shown(frames[i])) targets.push_back(frames[i]);
+    }
+    if (shown(nextArrow)) targets.push_back(nextArrow);
+    return targets;
+}
+
 void AlbumScreen::BusyFor(float seconds) {
     homeButton->setOpacity(254);
     homeButton->runAction(engine::FadeIn::create(seconds));

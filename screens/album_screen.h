@@ -32,6 +32,9 @@ public:
     bool IsAcceptingInput() const override;
     // The first thumbnail of the page; home when the album is empty.
     HintTarget WhatNext() override;
+    // Home, the arrows that lead somewhere, and the page's photos or the
+    // large photo's export and remove buttons, in reading order.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
     // Thumbnails a page: 3 × 2 in landscape, 2 × 3 in portrait.
     static constexpr int kPerPage = 6;

@@ -27,7 +27,7 @@ constexpr FileRange kSharedFiles[] = {
     {"Panel_Next.png"},
     {"side panel.png"},
     {"Makeup_panel.png"},
-    // The idle hint's hand and the tick on a used tool.
+    // The idle hint's hand, the tick on a used tool and the focus ring.
     {"HintHand.png"},
     {"HintTick.png"},
     // The grown-ups' gate.
@@ -37,6 +37,8 @@ constexpr FileRange kSharedFiles[] = {
     {gatepictures::kButton},
     {gatepictures::kDigitPattern, 0, 9},
     {gatepictures::kClose},
+    {"FocusRingCorner.png"},
+    {"FocusRingEdge.png"},
 
     // Sounds.
     {"music.mp3"},

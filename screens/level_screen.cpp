@@ -121,6 +121,14 @@ bool LevelScreen::IsAcceptingInput() const { return homeButton && homeButton->ge
 
 HintTarget LevelScreen::WhatNext() { return TapHint(this, pictures[page]); }
 
+// A dimmed arrow has no page to turn to.
+std::vector<const engine::Sprite*> LevelScreen::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = {homeButton, pictures[page]};
+    for (const engine::Sprite* arrow : {previousArrow, nextArrow})
+        if (arrow->getOpacity() == kActive) targets.push_back(arrow);
+    return targets;
+}
+
 void LevelScreen::NextPreviousMethod() {
     for (int i = 0; i < kPageCount; ++i) {
         pictures[i]->stopAllActions();

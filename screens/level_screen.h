@@ -25,6 +25,8 @@ public:
     bool IsAcceptingInput() const override;
     // The page's picture.
     HintTarget WhatNext() override;
+    // Home, the page's picture, then the arrows.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
     // Shows the current page and sets the arrows' states.
     void NextPreviousMethod();

@@ -259,6 +259,10 @@ bool MainScreen::IsAcceptingInput() const { return playButton && playButton->get
 
 HintTarget MainScreen::WhatNext() { return TapHint(this, playButton); }
 
+std::vector<const engine::Sprite*> MainScreen::FocusTargets() {
+    return {title, soundButton, shareButton, moreAppsButton, playButton};
+}
+
 void MainScreen::onKeyReleased(int keyCode) {
     if (keyCode != engine::kKeyBack || playButton->getOpacity() != 255) return;
     BusyFor(1.0f);

@@ -27,6 +27,8 @@ public:
     bool IsAcceptingInput() const override;
     // The play button.
     HintTarget WhatNext() override;
+    // The title, the corner buttons left to right, then play.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
     // The title's tap effect: a sound, the flower fall and a coloured burst
     // travelling a loop around the title.

@@ -63,6 +63,12 @@ HintTarget BrideStylingScene::WhatNext() {
     return {};
 }
 
+std::vector<const engine::Sprite*> BrideStylingScene::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = SidePanelTargets(sidePanel, currentTool);
+    for (const engine::Sprite* target : PanelTargets(toolPanel, tools)) targets.push_back(target);
+    return targets;
+}
+
 void BrideStylingScene::ChangeCharacterItem() {
     if (currentTool == 0) return;
     used[currentTool - 1] = true;

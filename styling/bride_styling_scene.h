@@ -68,6 +68,8 @@ protected:
     // An item of the chosen tool while that tool is not used yet, otherwise
     // the first tool not used yet (or the arrow toward its page).
     HintTarget WhatNext() override;
+    // The side panel's arrows and items, top to bottom, then the tool panel's arrows and tools.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
     bool ToolTouchBegan();

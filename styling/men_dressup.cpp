@@ -170,6 +170,12 @@ HintTarget MenDressup::WhatNext() {
     return {};
 }
 
+std::vector<const engine::Sprite*> MenDressup::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = SidePanelTargets(sidePanel, currentTool);
+    for (const engine::Sprite* target : PanelTargets(toolPanel, tools)) targets.push_back(target);
+    return targets;
+}
+
 bool MenDressup::AllPartsChosen() const {
     for (int k = 1; k <= kGroomCategoryCount; ++k) {
         if (groom.parts[k]->getOpacity() != kChosenOpacity) return false;

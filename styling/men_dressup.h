@@ -66,6 +66,8 @@ protected:
     // A thumbnail of the chosen category while that part is not chosen yet,
     // otherwise the first category not chosen yet (or the arrow toward it).
     HintTarget WhatNext() override;
+    // The side panel's arrows and thumbnails, top to bottom, then the tool panel's arrows and tools.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
     bool ToolTouchBegan();

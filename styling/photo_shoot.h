@@ -47,6 +47,8 @@ protected:
     HintTarget WhatNext() override;
     // The backdrop button stays out of the photos.
     std::vector<engine::Node*> NodesOutOfPictures() override { return {backdropButton}; }
+    // The backdrop button, then the groom and the bride, whom a tap turns.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
     // True when `point` (scene layer coordinates) lies in the box of the

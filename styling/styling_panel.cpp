@@ -158,3 +158,12 @@ engine::ParticleSystem* SparkleTrail(engine::Node* parent, const std::vector<eng
     sparkle->runAction(engine::CardinalSplineTo::create(seconds, points, 1.0f));
     return sparkle;
 }
+
+std::vector<const engine::Sprite*> SidePanelTargets(const SidePanel& panel, int tool) {
+    std::vector<const engine::Sprite*> targets;
+    if (tool < 1 || tool > int(panel.items.size())) return targets;
+    if (panel.upArrow && panel.upArrow->getOpacity() == 255) targets.push_back(panel.upArrow);
+    for (const engine::Sprite* item : panel.items[tool - 1]) targets.push_back(item);
+    if (panel.downArrow && panel.downArrow->getOpacity() == 255) targets.push_back(panel.downArrow);
+    return targets;
+}

@@ -93,6 +93,11 @@ public:
     int last = 1;
 };
 
+// The focus targets of the side panel while it shows `tool`'s items (none
+// before a tool is chosen): the up arrow, the items, the down arrow, top to
+// bottom; a dimmed arrow is left out, and so are the items of other pages.
+std::vector<const engine::Sprite*> SidePanelTargets(const SidePanel& panel, int tool);
+
 // The sparkle guard on `guard`: false while it still runs the delay of an
 // earlier sparkle (exactly one running action); otherwise it starts a new
 // delay of `seconds` and the sparkle may play.

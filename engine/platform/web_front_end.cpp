@@ -164,6 +164,7 @@ private:
 
     void enterBackground() {
         finger_.cancel();
+        fingers_.cancel();
         lifeCycle_.enterBackground();
     }
 
@@ -176,7 +177,9 @@ private:
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (finger_.handle(event) || queueBackKey(event) || queueDigitKey(event)) continue;
+            if (finger_.handle(event) || fingers_.handle(event) || queueBackKey(event) || queueDigitKey(event) ||
+                queueFocusKey(event))
+                continue;
             switch (event.type) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -204,6 +207,12 @@ private:
         const PixelRect canvas{0, 0, int(pixels_.width), int(pixels_.height)};
         return viewportToDesign({float(x), float(y)}, canvas, shownArea());
     }};
+    // A touch screen's fingers, each its own touch, over the same canvas.
+    TouchFingers fingers_{[this](int x, int y) {
+                              const PixelRect canvas{0, 0, int(pixels_.width), int(pixels_.height)};
+                              return viewportToDesign({float(x), float(y)}, canvas, shownArea());
+                          },
+                          nullptr, [this] { return pixels_; }};
     AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     bool pausedDrawn_ = false;

@@ -18,6 +18,7 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/game_controllers.h"
 #include "engine/platform/gl_surface.h"
 #include "engine/platform/picture_memory.h"
 #include "engine/platform/sdl_input.h"
@@ -107,6 +108,7 @@ public:
             if (director().getView() == view.get()) director().setView(nullptr);
         }
         director().setViewFactory(nullptr);
+        gameControllers().stop();
         TextureCache::instance().setWorker(false);
         // The mixer backend goes before the audio subsystem it plays through.
         director().audio().setBackend(std::make_unique<NullAudioBackend>());
@@ -162,6 +164,8 @@ public:
     }
 
     bool running() const override { return !director().hasEnded() && !failed_; }
+
+    void switchFullscreen() override { toggleFullscreen(); }
 
     bool saveShot(const std::string& path) override {
         Size size = windowSize();
@@ -285,6 +289,7 @@ private:
         if (!window_) return;
         // A held touch would end at a position of the old layout.
         finger_.cancel();
+        fingers_.cancel();
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -319,6 +324,7 @@ private:
 
     void enterBackground() {
         finger_.cancel();
+        fingers_.cancel();
         lifeCycle_.enterBackground();
     }
 
@@ -342,7 +348,9 @@ private:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             comeBackOnPress(event);
-            if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event) || queueDigitKey(event)) continue;
+            if (finger_.handle(event) || fingers_.handle(event) || queueBackKey(event) || queueEnterKey(event) ||
+                queueDigitKey(event) || queueFocusKey(event) || gameControllers().handle(event, queueController))
+                continue;
             switch (event.type) {
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
@@ -435,6 +443,14 @@ private:
             return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea());
         },
         [this](int x, int y) { return viewport().contains(float(x), float(y)); }};
+    // The fingers of a touch screen, each its own touch, mapped as the mouse is.
+    TouchFingers fingers_{
+        [this](int x, int y) {
+            return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea());
+        },
+        [this](int x, int y) { return viewport().contains(float(x), float(y)); }, [this] { return windowSize(); }};
+    // A controller's buttons reach the game at the next frame, as keys do.
+    static void queueController(const InputEvent& event) { director().queueInput(event); }
     AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     double deadline_ = 0;
@@ -480,6 +496,10 @@ WindowStart startWindowFrontEnd(const WindowSettings& settings) {
         // Without a sound device the game still runs; the mixer backend
         // made by the front end stays silent.
         start.frontEnd = std::make_unique<WindowFrontEnd>(settings);
+        // Without controller support (no joystick devices to read) the game
+        // plays with the mouse and the keyboard; controllers plugged in
+        // later arrive as SDL's device-added events.
+        gameControllers().start();
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {

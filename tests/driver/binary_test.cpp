@@ -349,6 +349,9 @@ TEST_F(BinaryTest, TheGalleryPlaysBothOrientationsFromAFreshStart) {
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "01-title-hint.png")) << orientations[o];
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "15-grahpravesh-hint.png")) << orientations[o];
         EXPECT_FALSE(fs::exists(shots / orientations[o] / "00-loading-hint.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "01-title-focus.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "15-grahpravesh-focus.png")) << orientations[o];
+        EXPECT_FALSE(fs::exists(shots / orientations[o] / "00-loading-focus.png")) << orientations[o];
     }
     ASSERT_GT(scenes[0].size(), 20u);
     EXPECT_EQ(scenes[0][5], "DoliDecoration") << "level 1 is the first one played";

@@ -236,17 +236,21 @@ bool HeadlessGame::tapNode(const std::string& image, int index) {
     return true;
 }
 
-void HeadlessGame::keyBack() {
-    engine::InputEvent event;
-    event.kind = engine::InputEvent::Kind::Key;
-    event.keyCode = engine::kKeyBack;
-    director().dispatchInput(event);
-}
+void HeadlessGame::keyBack() { key(engine::kKeyBack); }
 
 void HeadlessGame::key(int keyCode) {
     engine::InputEvent event;
     event.kind = engine::InputEvent::Kind::Key;
     event.keyCode = keyCode;
+    director().dispatchInput(event);
+}
+
+void HeadlessGame::touchAs(int touchId, engine::Vec2 point, int phase) {
+    engine::InputEvent event;
+    event.kind = engine::InputEvent::Kind::Touch;
+    event.phase = static_cast<engine::TouchPhase>(phase);
+    event.touchId = touchId;
+    event.location = point;
     director().dispatchInput(event);
 }
 
