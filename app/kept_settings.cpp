@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/game_state.h"
+#include "app/language.h"
 #include "app/routes.h"
 #include "engine/app/director.h"
 #include "engine/store/key_value_store.h"
@@ -24,6 +25,7 @@ int StoredLevel() {
 void RestoreKeptSettings() {
     Music = director().store().getBoolForKey(kSoundOnKey, true) ? 1 : 0;
     if (const int level = StoredLevel()) whichLevel = level;
+    StartLanguage();
 }
 
 void KeepSoundSwitch() {

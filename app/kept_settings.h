@@ -13,7 +13,8 @@ constexpr const char* kSoundOnKey = "SoundOn";
 // level screen opens on its first page.
 constexpr const char* kLastPlayedLevelKey = "LastPlayedLevel";
 
-// At launch, before the first scene: `Music` and `whichLevel` from the store.
+// At launch, before the first scene: `Music` and `whichLevel` from the store,
+// and the language shown (app/language.h: the kept choice is one of them).
 void RestoreKeptSettings();
 // Keeps the sound switch as `Music` holds it now.
 void KeepSoundSwitch();

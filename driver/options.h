@@ -40,6 +40,7 @@ struct Options {
     uint64_t monkeyEvents = 0;    // --monkey N: random events to send (0: none)
     bool stats = false;           // --stats: frame and memory statistics at exit
     bool banner = false;          // --banner: a window frames the whole design, the banner's band included
+    std::string language;         // --language CODE ("": the kept choice or the system's)
 };
 
 // Defaults: the assets built with the game and the user's data directory.

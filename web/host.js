@@ -28,6 +28,49 @@
   };
   const ASSETS_DIR = "/assets";
   const SCRIPT_FILE = "/script.txt";
+
+  // --- the language -----------------------------------------------------------------
+  // The page speaks the game's language: the query's lang= (the QA
+  // driver's --language), else the one the game showed last on this
+  // browser (the game chooses it on its title and keeps it in its store;
+  // the page keeps a copy of the choice, since it must know it before the
+  // game's store is open), else the first of the browser's languages the
+  // game has, else English. The game gets it as --language, so the launch's
+  // pictures the page fetches are the ones it shows.
+  // Every language's translations of the page's words are put here by the
+  // build (web/page.py, from the PO files): {code: {English: translation}}.
+  const TRANSLATIONS = {"@TRANSLATIONS@": {}};
+  const LANGUAGES = ["en", "hi", "bn", "mr", "te", "ta"];
+  const LANGUAGE_KEPT = "joyfulday.language";
+  const N_ = (text) => text;  // marks the page's words for the translators' template
+  const codeOf = (locale) => {
+    const code = String(locale || "").toLowerCase().split(/[-_.@]/)[0];
+    return LANGUAGES.includes(code) ? code : null;
+  };
+  function keptLanguage() {
+    try {
+      return codeOf(window.localStorage.getItem(LANGUAGE_KEPT));
+    } catch (e) {
+      return null;  // storage refused: the browser's languages decide
+    }
+  }
+  function pageLanguage(query) {
+    if (query.has("lang")) {
+      const asked = codeOf(query.get("lang"));
+      if (asked) return asked;
+      console.warn(`option lang: '${query.get("lang")}' is not a language the game has; the page shows English`);
+      return "en";
+    }
+    const kept = keptLanguage();
+    if (kept) return kept;
+    for (const locale of navigator.languages || [navigator.language]) {
+      const code = codeOf(locale);
+      if (code) return code;
+    }
+    return "en";
+  }
+  let language = "en";
+  const t = (text) => (TRANSLATIONS[language] && TRANSLATIONS[language][text]) || text;
   // A download that brings no byte for this long has stalled.
   const STALL_MS = 15000;
   // Packs fetched at once; later ones wait their turn.
@@ -35,6 +78,7 @@
   const query = new URLSearchParams(window.location.search);
   const canvas = document.getElementById("canvas");
   const body = document.body;
+  language = pageLanguage(query);
 
   // --- options from the query ---------------------------------------------------
   // Only these keys become options, each as one argument of its own, so a
@@ -72,6 +116,7 @@
     if (query.get(flag) === "1") args.push("--" + flag);
     else if (query.get(flag) !== "0") ignored(flag, `'${query.get(flag)}' is neither 1 nor 0`);
   }
+  args.push("--language", language);
   // "auto" takes the page's shape when no drawing area is given.
   if (option.orientation === "auto" && !option.window) {
     args.push("--window", Math.max(1, window.innerWidth) + "x" + Math.max(1, window.innerHeight));
@@ -99,7 +144,9 @@
   let retryAction = () => window.location.reload();
   function problem(sentence, details, retry) {
     console.error(details);
-    document.getElementById("problem-text").textContent = sentence;
+    const problemText = document.getElementById("problem-text");
+    problemText.dataset.sentence = sentence;
+    problemText.textContent = t(sentence);
     retryAction = retry || (() => window.location.reload());
     show("problem", true);
     document.getElementById("retry").focus();
@@ -108,7 +155,7 @@
     show("problem", false);
     retryAction();
   });
-  const COULD_NOT_LOAD = "The game could not load, so please check the connection and try again.";
+  const COULD_NOT_LOAD = N_("The game could not load, so please check the connection and try again.");
 
   // --- downloads ------------------------------------------------------------------
   // fetch() with the bytes counted as they come, and given up on when they
@@ -600,7 +647,7 @@
   function share(path, name) {
     const bytes = sharedFile(path);
     if (!bytes) {
-      toast(WORDS.noPicture);
+      toast(t(WORDS.noPicture));
       return;
     }
     let file = null;
@@ -638,21 +685,50 @@
     ShowRewardedVideo() {},
     openShare() { share(DATA_DIR + "/" + WORDS.sharedPicture, "SaffronJoyfulDay.png"); },
     saveToGallary(path) { share(path || "", "SaffronJoyfulDay.png"); },
-    moreApps() { toast(WORDS.moreApps.join(" ")); },
-    RateUs() { toast(WORDS.rate.join(" ")); },
+    moreApps() { toast(WORDS.moreApps.map(t).join(" ")); },
+    RateUs() { toast(WORDS.rate.map(t).join(" ")); },
     exitGamePopup() { askToLeave(); },
     exitGameAdPopup() { askToLeave(); },
   };
 
-  // The dialogs speak the game's words.
-  const say = (id, text) => { document.getElementById(id).textContent = text; };
-  say("exit-text", WORDS.leave[0]);
-  say("exit-more", WORDS.leave[1]);
-  say("exit-yes", WORDS.yes);
-  say("exit-no", WORDS.no);
-  say("share-title", WORDS.shareOffer[0]);
-  say("share-save", WORDS.shareOffer[1]);
-  say("share-close", WORDS.shareOffer[2]);
+  // The page's views and dialogs speak the game's words in its language,
+  // and follow it when the game changes it on its title ("language CODE" in
+  // its event log).
+  const say = (id, text) => { document.getElementById(id).textContent = t(text); };
+  function speak() {
+    document.documentElement.lang = language;
+    body.dataset.language = language;
+    say("exit-text", WORDS.leave[0]);
+    say("exit-more", WORDS.leave[1]);
+    say("exit-yes", WORDS.yes);
+    say("exit-no", WORDS.no);
+    say("share-title", WORDS.shareOffer[0]);
+    say("share-save", WORDS.shareOffer[1]);
+    say("share-close", WORDS.shareOffer[2]);
+    say("loading-title", N_("Saffron Joyful Day"));
+    say("turn-text", N_("Turn me upright!"));
+    say("retry", N_("Retry"));
+    say("ended-text", N_("Thank you for playing!"));
+    say("play-again", N_("Play again"));
+    document.getElementById("progress").setAttribute("aria-label", t(N_("Loading")));
+    document.getElementById("share-picture").alt = t(N_("The shared picture"));
+    const problemText = document.getElementById("problem-text");
+    if (problemText.dataset.sentence) problemText.textContent = t(problemText.dataset.sentence);
+  }
+  speak();
+  function heard(line) {
+    const said = / language ([a-z]+)$/.exec(line);
+    if (!said || !LANGUAGES.includes(said[1])) return;
+    if (said[1] !== language) {
+      language = said[1];
+      speak();
+    }
+    try {
+      window.localStorage.setItem(LANGUAGE_KEPT, language);
+    } catch (e) {
+      // storage refused: the next visit follows the browser's languages
+    }
+  }
 
   document.getElementById("exit-yes").addEventListener("click", () => {
     show("exit-dialog", false);
@@ -677,7 +753,7 @@
       if (historyArmed) history.back();  // the page's entry goes: back now leaves
       show("ended", true);
     } else if (state === "failed") {
-      problem("The game could not start, so please try again.", "game: " + detail);
+      problem(N_("The game could not start, so please try again."), "game: " + detail);
     }
   }
 
@@ -706,7 +782,10 @@
     canvas: canvas,
     arguments: args,
     preRun: [writeEarlyPacks, mountStore, fetchScript],
-    print: (line) => console.log(line),
+    print: (line) => {
+      heard(line);
+      console.log(line);
+    },
     printErr: (line) => console.error(line),
     locateFile: (path) => path,
     joyfulHost: host,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/languages.h"
 #include "screens/asset_manifest.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
@@ -141,7 +142,10 @@ TEST(AssetManifest, ExpandsEachPatternOverItsRange) {
     EXPECT_EQ(all.size(), names.size()) << "a name is listed twice";
     for (const std::string& name : names) {
         EXPECT_EQ(name.find('%'), std::string::npos) << name;
-        EXPECT_TRUE(endsWith(name, ".png") || endsWith(name, ".plist") || endsWith(name, ".mp3")) << name;
+        // Pictures, particle files, sounds, and the list of the pictures with words.
+        EXPECT_TRUE(endsWith(name, ".png") || endsWith(name, ".plist") || endsWith(name, ".mp3") ||
+                    name == kWordedPicturesList)
+            << name;
     }
 }
 
