@@ -70,6 +70,7 @@ struct PlaceFacts {
 inline constexpr FileRange kMainScreenFiles[] = {
     {"MS_background.png"}, {"MS_Title1.png"}, {"MS_play-button.png"}, {"MS_rays.png"},
     {"more apps.png"},     {"share.png"},     {"Sound-On.png"},       {"Sound-OFF.png"},
+    {"Language.png"},
 };
 
 inline constexpr FileRange kLevelScreenPictures[] = {
