@@ -92,8 +92,11 @@ bool ShowLanguage(int index) {
     if (index < 0 || index >= kLanguageCount) return false;
     shown = index;
     engine::FileSystem& files = engine::FileSystem::instance();
+    // Read in English too: the list is one of the launch's files (the
+    // page's first pack holds what the launch reads).
+    const std::set<std::string>& worded = WordedPictures();
     if (index == 0) files.setVariant("", {});
-    else files.setVariant(std::string(kLanguageFolder) + kLanguages[index].code + "/", WordedPictures());
+    else files.setVariant(std::string(kLanguageFolder) + kLanguages[index].code + "/", worded);
     engine::eventLog().event(std::string("language ") + kLanguages[index].code);
     return true;
 }

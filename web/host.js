@@ -210,7 +210,9 @@
 
   // --- the game's files in packs --------------------------------------------------
   // build.json lists the packs in the order the game needs them; a pack is
-  // the files one after the other. The launch's pack comes before the game
+  // the files one after the other. The pictures with words of each step are
+  // in packs of their own, one for each language: only those of the
+  // language shown are fetched (another's when the game asks for them). The launch's pack comes before the game
   // starts; the engine asks for each next scene's pictures while the screen
   // before it is up, and the page fetches the packs that hold them and the
   // pack after (the scene's own sounds and pictures), then the rest in the
@@ -230,6 +232,12 @@
       return;
     }
     for (const [name, offset, length] of pack.files) {
+      // A language's pictures and the list of them are in folders (lang/hi/).
+      const parts = name.split("/").slice(0, -1);
+      for (let i = 1; i <= parts.length; i++) {
+        const folder = ASSETS_DIR + "/" + parts.slice(0, i).join("/");
+        if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+      }
       FS.writeFile(ASSETS_DIR + "/" + name, new Uint8Array(bytes, offset, length));
     }
   }
@@ -257,6 +265,9 @@
   }
 
   // Starts what is waiting, the most urgent first, a few at a time.
+  // A pack the page fetches on its own: every pack but those of the
+  // pictures with words of the languages not shown.
+  const wanted = (pack) => !pack.language || pack.language === language;
   function pump() {
     while (loading < PARALLEL_PACKS && queue.length) {
       const number = queue.shift();
@@ -268,11 +279,11 @@
       });
     }
     if (background && !loading && !queue.length) {
-      const left = packs.findIndex((p) => p.state === "waiting");
+      const left = packs.findIndex((p) => p.state === "waiting" && wanted(p));
       if (left >= 0) {
         queue.push(left);
         pump();
-      } else if (packs.every((p) => p.state === "loaded")) {
+      } else if (packs.every((p) => p.state === "loaded" || !wanted(p))) {
         allLoaded();
       }
     }
@@ -306,7 +317,10 @@
         const n = packOf.get(name);
         if (n === undefined) continue;
         numbers.add(n);
-        if (n + 1 < packs.length) numbers.add(n + 1);
+        // The step after it (its own pictures with words too).
+        packs.forEach((p, m) => {
+          if (p.step === packs[n].step + 1 && wanted(p)) numbers.add(m);
+        });
       }
       const needed = [...numbers].sort((a, b) => a - b).filter((n) => packs[n].state !== "loaded");
       if (!needed.length) {
@@ -767,7 +781,7 @@
     if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
     // Every visit asks whether a new build was deployed; its worker then
     // caches the new build and drops the old one.
-    navigator.serviceWorker.register("sw.js").then(() => navigator.serviceWorker.ready).then((registration) => {
+    navigator.serviceWorker.register("sw.js?lang=" + language).then(() => navigator.serviceWorker.ready).then((registration) => {
       const active = registration.active;
       const ready = () => {
         if (active.state === "activated") body.dataset.offline = build.version;
@@ -809,8 +823,9 @@
           packs.push(Object.assign({ state: "waiting" }, pack));
           for (const [name] of pack.files) packOf.set(name, n);
         });
-        // The start needs the program and the launch's pack; a replay every pack.
-        const first = replay ? packs.map((_, n) => n) : [0];
+        // The start needs the program and the launch's packs (its pictures
+        // with words in the language shown); a replay every pack of it.
+        const first = packs.map((_, n) => n).filter((n) => wanted(packs[n]) && (replay || packs[n].step === 0));
         expected = first.reduce((sum, n) => sum + packs[n].bytes, build.code.bytes);
         const code = Promise.all([download(build.code.wasm, progress), download(build.code.js, progress)]);
         const files = Promise.all(first.map((n) => fetchPack(n, progress)));
