@@ -33,16 +33,7 @@ const std::set<std::string>& WordedPictures() {
         engine::eventLog().missing(kWordedPicturesList);
         return names;
     }
-    std::string line;
-    for (unsigned char c : bytes) {
-        if (c == '\n' || c == '\r') {
-            if (!line.empty()) names.insert(line);
-            line.clear();
-        } else {
-            line.push_back(static_cast<char>(c));
-        }
-    }
-    if (!line.empty()) names.insert(line);
+    for (std::string& name : WordedPictureNames(bytes)) names.insert(std::move(name));
     return names;
 }
 
@@ -56,6 +47,21 @@ int KeptLanguage() {
 }
 
 }  // namespace
+
+std::vector<std::string> WordedPictureNames(const std::vector<unsigned char>& bytes) {
+    std::vector<std::string> names;
+    std::string line;
+    for (unsigned char c : bytes) {
+        if (c == '\n' || c == '\r') {
+            if (!line.empty()) names.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    if (!line.empty()) names.push_back(line);
+    return names;
+}
 
 int FindLanguage(const std::string& locale) {
     // The language is the letters before the first '_', '-', '.' or '@'.

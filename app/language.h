@@ -36,6 +36,10 @@ const char* CurrentLanguageCode();
 // false, and nothing changes, for a place the table does not have.
 bool ShowLanguage(int index);
 
+// The names of kWordedPicturesList's bytes, one a line (blank lines and
+// carriage returns left out).
+std::vector<std::string> WordedPictureNames(const std::vector<unsigned char>& bytes);
+
 // Keeps the language shown as the grown-up's choice (written and flushed
 // only when it changes).
 void KeepLanguage();

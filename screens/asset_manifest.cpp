@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/language.h"
 #include "app/languages.h"
 #include "bridge/host_dialogs.h"
 #include "engine/audio/audio.h"
@@ -171,17 +172,7 @@ std::vector<std::string> MissingAssets(const std::string& assetsDir) {
     // only pictures of the manifest.
     if (!engine::readWholeFile(dir + kWordedPicturesList, bytes)) return missing;
     const std::set<std::string> known(names.begin(), names.end());
-    std::string line;
-    std::vector<std::string> worded;
-    for (unsigned char c : bytes) {
-        if (c != '\n') {
-            line.push_back(static_cast<char>(c));
-        } else if (!line.empty()) {
-            worded.push_back(line);
-            line.clear();
-        }
-    }
-    for (const std::string& name : worded) {
+    for (const std::string& name : WordedPictureNames(bytes)) {
         if (!known.count(name)) {
             missing.push_back(std::string(kWordedPicturesList) + ": " + name);
             continue;

@@ -177,6 +177,25 @@ TEST(AssetManifest, AnEmptyDirectoryMissesEveryName) {
     fs::remove_all(dir);
 }
 
+TEST(AssetManifest, EveryPictureWithWordsIsThereInEveryLanguage) {
+    const std::string dir = freshDirectory("languages");
+    fs::create_directories(dir + "/lang/hi");
+    std::ofstream(dir + "/" + kWordedPicturesList) << "LevelText1.png\nNot a picture of the game.png\n";
+    const std::vector<unsigned char> good = assetBytes("lang/hi/LevelText1.png");
+    ASSERT_FALSE(good.empty());
+    std::ofstream(dir + "/lang/hi/LevelText1.png", std::ios::binary).write(reinterpret_cast<const char*>(good.data()),
+                                                                            static_cast<std::streamsize>(good.size()));
+    const std::vector<std::string> missing = MissingAssets(dir);
+    const auto lists = [&](const std::string& name) {
+        return std::find(missing.begin(), missing.end(), name) != missing.end();
+    };
+    EXPECT_FALSE(lists(kWordedPicturesList));
+    EXPECT_FALSE(lists("lang/hi/LevelText1.png"));
+    for (const char* code : {"bn", "mr", "te", "ta"}) EXPECT_TRUE(lists(std::string("lang/") + code + "/LevelText1.png")) << code;
+    EXPECT_TRUE(lists(std::string(kWordedPicturesList) + ": Not a picture of the game.png"));
+    fs::remove_all(dir);
+}
+
 TEST(AssetManifest, ParticleFilesNameTexturesThatLoad) {
     bool embeddedSeen = false;
     const std::vector<std::string> names = AllAssetNames();
