@@ -34,6 +34,8 @@ float signedArea(const std::vector<P>& pts) {
 struct FontSet {
     std::string regular, bold;
     std::map<std::pair<int, bool>, TTF_Font*> open;
+    // The scripts' fonts of shaped text, by file and script, and size.
+    std::map<std::pair<std::string, int>, TTF_Font*> shaped;
 };
 
 FontSet& fonts() {
@@ -584,7 +586,7 @@ Canvas::Ink Canvas::textInk(const std::string& s, float x, float y, float size, 
 namespace {
 
 TTF_Font* scriptFont(const ShapedFont& shaped, int size, bool bold) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> open;
+    std::map<std::pair<std::string, int>, TTF_Font*>& open = fonts().shaped;
     const std::string& path = bold ? shaped.bold : shaped.regular;
     auto key = std::make_pair(path + "|" + shaped.script, size);
     auto it = open.find(key);
@@ -874,6 +876,9 @@ void closeFonts() {
     for (auto& entry : fonts().open)
         if (entry.second) TTF_CloseFont(entry.second);
     fonts().open.clear();
+    for (auto& entry : fonts().shaped)
+        if (entry.second) TTF_CloseFont(entry.second);
+    fonts().shaped.clear();
     if (TTF_WasInit()) TTF_Quit();
 }
 
