@@ -4,6 +4,7 @@
 
 #include "app/focus.h"
 #include "app/game_state.h"
+#include "app/language.h"
 #include "app/routes.h"
 #include "engine/app/director.h"
 #include "engine/store/key_value_store.h"
@@ -27,6 +28,7 @@ void RestoreKeptSettings() {
     if (const int level = StoredLevel()) whichLevel = level;
     Focus().Reset();
     Focus().SetOneSwitch(director().store().getBoolForKey(kOneSwitchKey, false));
+    StartLanguage();
 }
 
 void KeepOneSwitch(bool on) {

@@ -18,7 +18,8 @@ constexpr const char* kLastPlayedLevelKey = "LastPlayedLevel";
 constexpr const char* kOneSwitchKey = "OneSwitch";
 
 // At launch, before the first scene: `Music`, `whichLevel` and the one
-// switch from the store; the focus ring starts hidden.
+// switch from the store (the focus ring starts hidden), and the language
+// shown (app/language.h: the kept choice is one of them).
 void RestoreKeptSettings();
 // Keeps the one switch on or off, and plays so from now on.
 void KeepOneSwitch(bool on);

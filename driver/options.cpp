@@ -161,6 +161,10 @@ const std::vector<OptionSpec>& optionTable() {
         {"--banner", "", "frame the whole design, the banner's band and the empty strip above the content "
                          "included (a window otherwise shows the game's content only, as large as it fits)",
          [](Options& o, const std::string&, std::string&) { o.banner = true; return true; }},
+        {"--language", "CODE", "the language the game shows (en, hi, bn, mr, te, ta), whatever the system's; "
+                               "an unknown CODE is English (default: the language chosen on the title, else "
+                               "the system's preferred language that the game has, else en)",
+         [](Options& o, const std::string& v, std::string&) { o.language = v; return true; }},
         {"--stats", "", "at exit, one line of frame and memory statistics on standard error (docs/stats.md)",
          [](Options& o, const std::string&, std::string&) { o.stats = true; return true; }},
         {"--help", "", "this text",

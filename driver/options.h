@@ -42,6 +42,7 @@ struct Options {
     bool banner = false;          // --banner: a window frames the whole design, the banner's band included
     bool oneSwitchSet = false;    // --one-switch given: kept in the store from this run on
     bool oneSwitch = false;
+    std::string language;         // --language CODE ("": the kept choice or the system's)
 };
 
 // Defaults: the assets built with the game and the user's data directory.

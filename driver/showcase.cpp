@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/language.h"
 #include "driver/game_runner.h"
 #include "driver/golden.h"
 #include "driver/playthrough_scripts.h"
@@ -178,8 +179,13 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         std::fprintf(stderr, "joyfulday: cannot create a temporary store for the gallery\n");
         return kUsageExit;
     }
+    // Another language than English: the words are what changes, so the
+    // upright design (a phone's) without the hint pass shows them all.
+    const bool english = options.language.empty() || FindLanguage(options.language) == 0;
     int status = 0;
     for (const auto& o : orientations) {
+        const bool landscape = o.window.width > o.window.height;
+        if (!english && landscape) continue;
         const std::string sub = dir + "/" + o.name;
         if (!engine::makeDirectories(sub)) {
             std::fprintf(stderr, "joyfulday: cannot create %s\n", quotedText(sub).c_str());
@@ -189,6 +195,9 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         Options run = options;
         run.headless = true;
         run.window = o.window;
+        // The same build gives the same pictures on any machine: English
+        // unless the gallery is asked for a language.
+        if (run.language.empty()) run.language = "en";
         run.dataDir = store + "/" + o.name;
         // The particles' randomness shows in the pictures: a fixed seed
         // makes two galleries of the same build identical.
@@ -200,13 +209,13 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
             run.logSet = true;
             run.logFile = sub + "/events.log";
         }
-        const bool landscape = o.window.width > o.window.height;
         // Each orientation plays from the state a fresh process starts with:
         // the first run's choices (and the level screen's page) must not
         // carry over into the second.
         ResetGameStateForTests();
         status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true), makeHost);
         if (status != 0) break;
+        if (!english) continue;
         // The hint pictures in a run of their own: its waits move every later
         // moment of the game, so the pictures above are not taken from it.
         Options hints = run;

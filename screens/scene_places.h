@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "app/routes.h"
+#include "engine/core/words.h"
 
 // A plain file name (first = last = 0), or a name with one "%d" that stands
 // for the names formatted with every number from first to last;
@@ -74,6 +75,7 @@ inline constexpr FileRange kMainScreenFiles[] = {
     {"MS_background.png"}, {"MS_Title1.png"}, {"MS_play-button.png"}, {"MS_rays.png"},
     {"more apps.png"},     {"share.png"},     {"Sound-On.png"},       {"Sound-OFF.png"},
     {"MS_Album.png"},
+    {"Language.png"},
 };
 
 inline constexpr FileRange kAlbumScreenFiles[] = {
@@ -277,39 +279,39 @@ inline constexpr PlaceFacts kPlaces[] = {
     {.level = kLevelScreenLevel, .scene = "LevelScreen", .next = "DoliDecoration", .gallery = "levels",
      .title = "Level screen", .pictures = kLevelScreenPictures, .files = kLevelScreenFiles},
     {.level = 5, .scene = "MakeupView", .next = "DressupView", .gallery = "makeup", .title = "Bride's makeup",
-     .caption = "Bride Makeup", .figures = Figures::BrideBust, .pictures = kMakeupViewPictures,
+     .caption = N_("Bride Makeup"), .figures = Figures::BrideBust, .pictures = kMakeupViewPictures,
      .files = kMakeupViewFiles},
     {.level = 6, .scene = "DressupView", .next = "MenDressup", .gallery = "dressup", .title = "Bride's dress-up",
-     .caption = "Bride Dress Up", .figures = Figures::BrideFullFigure, .pictures = kDressupViewPictures,
+     .caption = N_("Bride Dress Up"), .figures = Figures::BrideFullFigure, .pictures = kDressupViewPictures,
      .files = kDressupViewFiles},
     {.level = 7, .scene = "MenDressup", .next = "PhotoShoot", .gallery = "mendressup", .title = "Groom's dress-up",
-     .caption = "Groom Dress Up", .figures = Figures::Groom, .pictures = kMenDressupPictures,
+     .caption = N_("Groom Dress Up"), .figures = Figures::Groom, .pictures = kMenDressupPictures,
      .files = kMenDressupFiles},
     {.level = 8, .scene = "PhotoShoot", .next = "WeddingView", .gallery = "photoshoot", .title = "Photo shoot",
-     .caption = "Photo Shoot", .figures = Figures::BrideFullFigureAndGroom, .pictures = kPhotoShootPictures,
+     .caption = N_("Photo Shoot"), .figures = Figures::BrideFullFigureAndGroom, .pictures = kPhotoShootPictures,
      .files = kPhotoShootFiles},
     {.level = 3, .scene = "HaldiMaking", .next = "Haldi", .gallery = "haldimaking", .title = "Haldi paste making",
-     .caption = "Haldi", .pictures = kHaldiMakingFiles, .files = kHaldiMakingFiles},
+     .caption = N_("Haldi"), .pictures = kHaldiMakingFiles, .files = kHaldiMakingFiles},
     {.level = kNoLevel, .scene = "Haldi", .next = "GaneshSthapanView1", .gallery = "haldi", .title = "Haldi",
      .pictures = kHaldiPictures, .files = kHaldiFiles},
     {.level = 2, .scene = "MandapDecoration", .next = "HaldiMaking", .gallery = "mandap",
-     .title = "Mandap decoration", .caption = "Mandap Decoration", .pictures = kMandapDecorationPictures,
+     .title = "Mandap decoration", .caption = N_("Mandap Decoration"), .pictures = kMandapDecorationPictures,
      .files = kMandapDecorationFiles},
     {.level = 1, .scene = "DoliDecoration", .next = "MandapDecoration", .gallery = "doli",
-     .title = "Doli decoration", .caption = "Doli Decoration", .pictures = kDoliDecorationPictures,
+     .title = "Doli decoration", .caption = N_("Doli Decoration"), .pictures = kDoliDecorationPictures,
      .files = kDoliDecorationFiles},
     {.level = 4, .scene = "GaneshSthapanView1", .next = "GaneshSthapanView2", .gallery = "ganesh1",
-     .title = "Ganesh sthapana, first stage", .caption = "Ganesh Sthapana", .pictures = kGanesh1Files,
+     .title = "Ganesh sthapana, first stage", .caption = N_("Ganesh Sthapana"), .pictures = kGanesh1Files,
      .files = kGanesh1Files},
     {.level = kNoLevel, .scene = "GaneshSthapanView2", .next = "GaneshSthapanView3", .gallery = "ganesh2",
      .title = "Ganesh sthapana, second stage", .pictures = kGanesh2Pictures, .files = kGanesh2Files},
     {.level = kNoLevel, .scene = "GaneshSthapanView3", .next = "MakeupView", .gallery = "ganesh3",
      .title = "Ganesh sthapana, third stage", .pictures = kGanesh3Pictures, .files = kGanesh3Files},
     {.level = 9, .scene = "WeddingView", .next = "GrahPravesh", .gallery = "wedding", .title = "Wedding ceremony",
-     .caption = "Wedding Ceremony", .figures = Figures::BrideFullFigureAndGroom, .pictures = kWeddingViewFiles,
+     .caption = N_("Wedding Ceremony"), .figures = Figures::BrideFullFigureAndGroom, .pictures = kWeddingViewFiles,
      .files = kWeddingViewFiles},
     {.level = 10, .scene = "GrahPravesh", .next = "LevelScreen", .gallery = "grahpravesh", .title = "Griha pravesh",
-     .caption = "Griha Pravesh", .pictures = kGrahPraveshFiles, .files = kGrahPraveshFiles},
+     .caption = N_("Griha Pravesh"), .pictures = kGrahPraveshFiles, .files = kGrahPraveshFiles},
     {.level = kAlbumLevel, .scene = "AlbumScreen", .next = "MainScreen", .gallery = "album", .title = "Wedding album",
      .pictures = kAlbumScreenFiles, .files = kAlbumScreenFiles, .openedFrom = "MainScreen"},
 };

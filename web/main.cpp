@@ -26,6 +26,7 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/system_locales.h"
 #include "engine/render/texture.h"
 #include "engine/store/key_value_store.h"
 #include "screens/scene_table.h"
@@ -140,6 +141,11 @@ int main(int argc, char** argv) {
     settings.assetsDir = kAssetsDir;
     settings.dataDir = options.demo ? kDemoDataDir : kDataDir;
     if (options.hasSeed) settings.seed = options.seed;
+    // The page always says which language it shows (its lang=, the choice
+    // kept in the browser, else the browser's languages); SDL's list is
+    // the browser's languages too.
+    settings.language = options.language;
+    settings.systemLanguages = engine::systemLocales();
     game->launched = std::make_unique<LaunchedGame>(settings);
     if (!game->launched->ok()) return fail("cannot use the data folder");
 

@@ -5,6 +5,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -14,7 +15,7 @@ const Col kHaldi = rgb(0xffc107);
 
 void toolCard(Canvas& c, float w, float h, const char* name) {
     card(c, w, h, rgb(0x6a1b9a));
-    label(c, name, w / 2, 22, 20);
+    say(c, tr(name), w / 2, 22, 20, {w - 24, 32});
 }
 
 // --- haldi paste ----------------------------------------------------------------------
@@ -366,7 +367,7 @@ void addCeremonyPictures() {
     picture("HMK_PanelItem2.png", 150, 100, [](Canvas& c) { powderHeap(c, 75, 50, 130, 70, rgb(0xf5deb3)); });
     picture("HMK_PanelItem3.png", 110, 190, [](Canvas& c) {
         bottle(c, 55, 8, 90, 150, rgb(0xf06292, 0.9f), rgb(0x90a4ae));
-        label(c, "Rose", 55, 52, 16);
+        say(c, tr(N_("Rose")), 55, 52, 16, {84, 26});
     });
     picture("HMK_PanelItem4.png", 110, 200, [](Canvas& c) {
         c.translate(2, 4);
@@ -374,13 +375,13 @@ void addCeremonyPictures() {
         c.fill(Path().poly({{22, 17}, {108, 17}, {108, 157}, {78, 192}, {78, 226}, {52, 226}, {52, 192}, {22, 157}}), rgb(0xfffdf7));
         milkBottleGlass(c);
         c.roundRect(40, 230, 90, 246, 4, rgb(0x1e88e5));
-        label(c, "Milk", 65, 90, 20, rgb(0x1e88e5), kWhite);
+        say(c, tr(N_("Milk")), 65, 90, 20, {96, 36}, rgb(0x1e88e5), kWhite);
     });
     picture("HMK_MilkBottle1.png", 130, 250, milkBottleGlass);
     picture("HMK_MilkBottle2.png", 130, 250, [](Canvas& c) {
         c.roundRect(28, 30, 40, 150, 6, rgb(0xffffff, 0.55f));
         c.rect(15, 70, 115, 110, rgb(0x1e88e5, 0.85f));
-        label(c, "Milk", 65, 90, 20);
+        say(c, tr(N_("Milk")), 65, 90, 20, {96, 36});
     });
     picture("HMK_MilkBottle3.png", 130, 250, [](Canvas& c) { c.roundRect(40, 230, 90, 248, 4, rgb(0x1e88e5)); });
     picture("HMK_Milk.png", 130, 250, [](Canvas& c) {
@@ -438,7 +439,7 @@ void addCeremonyPictures() {
     struct Slot { float x, y; int w, h; };
     const Slot slots[6] = {{378, 250, 660, 780}, {384, 741, 680, 280}, {389, 470, 560, 340},
                            {388, 643, 680, 200}, {384, 447, 660, 260}, {391, 749, 640, 300}};
-    const char* mandapNames[6] = {"Pillars", "Canopy", "Drapes", "Toran", "Flowers", "Crown"};
+    const char* mandapNames[6] = {N_("Pillars"), N_("Canopy"), N_("Drapes"), N_("Toran"), N_("Flowers"), N_("Crown")};
     for (int cat = 1; cat <= 6; ++cat) {
         Slot s = slots[cat - 1];
         for (int d = 1; d <= 10; ++d)
@@ -465,7 +466,7 @@ void addCeremonyPictures() {
     layer("D_Back.png", 560, 560, 384, 476, [](Canvas& c) { doliBack(c); });
     layer("D_Front.png", 560, 560, 384, 476, [](Canvas& c) { doliFront(c); });
     const Slot doliSlots[4] = {{384, 451, 360, 320}, {386, 464, 480, 360}, {376, 670, 300, 200}, {385, 636, 480, 140}};
-    const char* doliNames[4] = {"Curtains", "Garlands", "Top", "Tassels"};
+    const char* doliNames[4] = {N_("Curtains"), N_("Garlands"), N_("Top"), N_("Tassels")};
     for (int cat = 1; cat <= 4; ++cat) {
         Slot s = doliSlots[cat - 1];
         for (int d = 1; d <= 10; ++d)

@@ -5,6 +5,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -244,14 +245,14 @@ void addGroomPictures() {
             });
         });
     }
-    const char* names[3] = {"Safa", "Mala", "Sherwani"};
+    const char* names[3] = {N_("Safa"), N_("Mala"), N_("Sherwani")};
     for (int k = 1; k <= 3; ++k) {
         picture(nameOf("MDV_Panel_item_%d.png", k), 200, 150, [k, names](Canvas& c) {
             groomCard(c, 200, 150, rgb(0xc0392b), 18);
             if (k == 1) fitted(c, 236, 748, 496, 1000, 40, 34, 160, 146, [&] { groomFace(c, true); groomTurban(c, 3); });
             if (k == 2) fitted(c, 250, 630, 480, 830, 40, 34, 160, 146, [&] { groomNeckPiece(c, 1); });
             if (k == 3) fitted(c, 166, 89, 566, 809, 40, 34, 160, 146, [&] { groomOutfit(c, 7); });
-            label(c, names[k - 1], 100, 20, 20);
+            say(c, tr(names[k - 1]), 100, 20, 20, {148, 32});
         });
     }
 }

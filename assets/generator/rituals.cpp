@@ -4,6 +4,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -19,7 +20,7 @@ void icon(const std::string& file, const char* name, float x0, float y0, float x
     picture(file, 160, 150, [=](Canvas& c) {
         card(c, 160, 150, accent);
         fitted(c, x0, y0, x1, y1, 16, 36, 144, 140, [&] { draw(c); });
-        label(c, name, 80, 20, 17);
+        say(c, tr(name), 80, 20, 17, {140, 30});
     });
 }
 
@@ -249,7 +250,7 @@ void popup(Canvas& c, const char* title, bool fire) {
     c.fill(Path().roundRect(14, 14, w - 14, h - 14, 30), Paint::radial({w / 2, h / 2}, 420, rgb(0xfff8e1), rgb(0xffcc80)));
     couplePicture(c, 60, 70, w - 60, h - 80, fire);
     for (int i = 0; i < 14; ++i) marigold(c, 40 + i * 42.0f, h - 26, 13, i % 2 ? rgb(0xff9800) : rgb(0xffd000));
-    label(c, title, w / 2, 44, 38, rgb(0xfff3c4), rgb(0x5a0a1a));
+    say(c, tr(title), w / 2, 44, 38, {560, 56}, rgb(0xfff3c4), rgb(0x5a0a1a));
 }
 
 }  // namespace
@@ -366,9 +367,9 @@ void addRitualPictures() {
         int w, h;
     };
     // Stage one: cloth, lamp, incense, kalash, sweets, coconut, bell.
-    const Item stage1[7] = {{"Cloth", 383, 418, 240, 110}, {"Diya", 269, 357, 110, 110}, {"Incense", 306, 299, 100, 110},
-                            {"Kalash", 578, 305, 110, 170}, {"Modak", 486, 282, 140, 80}, {"Coconut", 379, 333, 130, 100},
-                            {"Bell", 531, 338, 90, 120}};
+    const Item stage1[7] = {{N_("Cloth"), 383, 418, 240, 110}, {N_("Diya"), 269, 357, 110, 110}, {N_("Incense"), 306, 299, 100, 110},
+                            {N_("Kalash"), 578, 305, 110, 170}, {N_("Modak"), 486, 282, 140, 80}, {N_("Coconut"), 379, 333, 130, 100},
+                            {N_("Bell"), 531, 338, 90, 120}};
     auto drawStage1 = [](Canvas& c, int n, float x, float y) {
         switch (n) {
             case 1: cloth(c, x, y, 220, 90, rgb(0xd50000)); break;
@@ -413,10 +414,10 @@ void addRitualPictures() {
         c.fill(Path().poly(concat(arc(10, 9, 8, 8, 180, 360, 12), std::vector<P>{{10, 27}})), rgb(0x81d4fa, 0.9f));
         c.circle(7, 10, 2.5f, rgb(0xffffff, 0.9f));
     });
-    const Item stage2[10] = {{"Water", 320, 860, 130, 120}, {"Towel", 380, 700, 150, 100}, {"Kanku", 670, 279, 90, 60},
-                             {"Chokha", 610, 255, 90, 60}, {"Vastra", 391, 651, 200, 110}, {"Garland", 384, 643, 220, 190},
-                             {"Kalash", 94, 323, 100, 160}, {"Incense", 159, 405, 100, 110}, {"Dhoop", 615, 346, 90, 70},
-                             {"Laddoo", 679, 361, 120, 70}};
+    const Item stage2[10] = {{N_("Water"), 320, 860, 130, 120}, {N_("Towel"), 380, 700, 150, 100}, {N_("Kanku"), 670, 279, 90, 60},
+                             {N_("Chokha"), 610, 255, 90, 60}, {N_("Vastra"), 391, 651, 200, 110}, {N_("Garland"), 384, 643, 220, 190},
+                             {N_("Kalash"), 94, 323, 100, 160}, {N_("Incense"), 159, 405, 100, 110}, {N_("Dhoop"), 615, 346, 90, 70},
+                             {N_("Laddoo"), 679, 361, 120, 70}};
     auto drawStage2 = [](Canvas& c, int n, float x, float y) {
         switch (n) {
             case 1: lota(c, x, y, 110); break;
@@ -455,11 +456,11 @@ void addRitualPictures() {
         soil(c, 80, 62, 130, 50);
         c.line({104, 70}, {104, 90}, 4, rgb(0x6d4c41));
         outlined(c, Path().roundRect(70, 86, 138, 108, 6), rgb(0xfff3e0), rgb(0x6d4c41), 2);
-        c.text("Soil", 104, 97, 16, rgb(0x4e342e), Align::Centre, true);
+        say(c, tr(N_("Soil")), 104, 97, 16, {66, 22}, rgb(0x4e342e), kClear);
     });
-    icon("GV3_PanelItem2.png", "Seeds", 10, -20, 140, 80, rgb(0x6d4c41), [](Canvas& c) { seeds(c, 75, 30, 130); });
-    icon("GV3_PanelItem3.png", "Coins", 0, -10, 150, 80, rgb(0x6d4c41), [](Canvas& c) { coins(c, 75, 30); });
-    icon("GV3_PanelItem4.png", "Sprouts", 0, -10, 120, 90, rgb(0x6d4c41), [](Canvas& c) { sprouts(c, 60, 40); });
+    icon("GV3_PanelItem2.png", N_("Seeds"), 10, -20, 140, 80, rgb(0x6d4c41), [](Canvas& c) { seeds(c, 75, 30, 130); });
+    icon("GV3_PanelItem3.png", N_("Coins"), 0, -10, 150, 80, rgb(0x6d4c41), [](Canvas& c) { coins(c, 75, 30); });
+    icon("GV3_PanelItem4.png", N_("Sprouts"), 0, -10, 120, 90, rgb(0x6d4c41), [](Canvas& c) { sprouts(c, 60, 40); });
     picture("GV3_Kanku.png", 80, 80, [](Canvas& c) { swastika(c, 40, 40, 50, kKanku, 7); });
     picture("GV3_Chokha.png", 80, 80, [](Canvas& c) {
         for (int i = 0; i < 16; ++i) {
@@ -494,7 +495,7 @@ void addRitualPictures() {
     });
     picture("WV_Use_1_Item_1.png", 150, 190, [](Canvas& c) { garland(c, 75, 95, 140, 170, rgb(0xe53935)); });
     layer("WV_Use_2_Item_1.png", 340, 300, 388, 585, [](Canvas& c) { gathbandhan(c); });
-    picture("WV_Use_3_Item_1.png", 628, 560, [](Canvas& c) { popup(c, "Saat Phere", true); });
+    picture("WV_Use_3_Item_1.png", 628, 560, [](Canvas& c) { popup(c, N_("Saat Phere"), true); });
     picture("WV_Use_4_Item_1.png", 50, 60, [](Canvas& c) {
         glow(c, 25, 30, 24, rgb(0xff1744, 0.5f));
         c.roundRect(21, 8, 29, 54, 4, rgb(0xd50000));
@@ -507,7 +508,7 @@ void addRitualPictures() {
         outlined(c, Path().poly({{45, 40}, {58, 22}, {45, 6}, {32, 22}}), kGold, kGoldDark, 2);
         c.circle(45, 22, 5, rgb(0xd50000));
     });
-    picture("WV_Use_6_Item_1.png", 628, 560, [](Canvas& c) { popup(c, "Shubh Vivah", false); });
+    picture("WV_Use_6_Item_1.png", 628, 560, [](Canvas& c) { popup(c, N_("Shubh Vivah"), false); });
     layer("WV_Havanback.png", 240, 180, 379, 344, [](Canvas& c) { havanBack(c); });
     layer("WV_Havanfront.png", 240, 180, 379, 344, [](Canvas& c) { havanFront(c); });
     for (int f = 1; f <= 4; ++f) layer(nameOf("WV_Havan_%d.png", f), 160, 180, 379, 354, [f](Canvas& c) { havanFlame(c, f); });
@@ -526,7 +527,7 @@ void addRitualPictures() {
         flower(c, 90, 50, 10, 5, rgb(0xff9800), rgb(0xffeb3b));
         flower(c, 36, 44, 9, 5, rgb(0xe91e63), rgb(0xffeb3b));
     });
-    const char* steps[6] = {"Varmala", "Gathbandhan", "Phere", "Sindoor", "Mangalsutra", "Blessing"};
+    const char* steps[6] = {N_("Varmala"), N_("Gathbandhan"), N_("Phere"), N_("Sindoor"), N_("Mangalsutra"), N_("Blessing")};
     for (int t = 1; t <= 6; ++t) {
         picture(nameOf("WV_PanelTool_%d.png", t), 200, 170, [t, steps](Canvas& c) {
             card(c, 200, 170, rgb(0x8e1b3a));
@@ -542,7 +543,7 @@ void addRitualPictures() {
                 }
                 default: flower(c, 100, 100, 46, 8, rgb(0xf48fb1), rgb(0xffeb3b)); break;
             }
-            label(c, steps[t - 1], 100, 22, 19);
+            say(c, tr(steps[t - 1]), 100, 22, 19, {180, 32});
         });
     }
 
@@ -572,17 +573,17 @@ void addRitualPictures() {
             }
         });
     }
-    icon("GP_PanelItem1.png", "Aarti", 290, 440, 440, 540, rgb(0x8d5a2b), [](Canvas& c) {
+    icon("GP_PanelItem1.png", N_("Aarti"), 290, 440, 440, 540, rgb(0x8d5a2b), [](Canvas& c) {
         outlined(c, Path().ellipse(365, 470, 70, 22), Paint::linear({0, 448}, kGoldDark, {0, 492}, kGold), shade(kGoldDark, 0.6f), 2);
         diya(c, 365, 472, 50);
     });
-    icon("GP_PanelItem2.png", "Kalash", 300, 80, 440, 260, rgb(0x8d5a2b), [](Canvas& c) { kalash(c, 370, 90, 120, rgb(0xc77b30)); });
+    icon("GP_PanelItem2.png", N_("Kalash"), 300, 80, 440, 260, rgb(0x8d5a2b), [](Canvas& c) { kalash(c, 370, 90, 120, rgb(0xc77b30)); });
     picture("GP_AartiPopup1.png", 600, 600, [](Canvas& c) {
         c.circle(300, 300, 290, rgb(0x8e1b3a));
         c.fill(Path().circle(300, 300, 276), Paint::radial({300, 330}, 290, rgb(0xfff8e1), rgb(0xffb74d)));
         rays(c, 300, 330, 270, 16, rgb(0xffffff, 0.5f));
         couplePicture(c, 130, 250, 470, 560, false);
-        label(c, "Aarti", 300, 60, 40, rgb(0xfff3c4), rgb(0x5a0a1a));
+        say(c, tr(N_("Aarti")), 300, 60, 40, {200, 46}, rgb(0xfff3c4), rgb(0x5a0a1a));
     });
     picture("GP_AartiPopup2.png", 150, 110, [](Canvas& c) {
         outlined(c, Path().ellipse(75, 36, 70, 22), Paint::linear({0, 14}, kGoldDark, {0, 58}, kGold), shade(kGoldDark, 0.6f), 2);

@@ -180,15 +180,15 @@ TEST_P(FocusTest, OneSwitchStepsTheRingEveryOneAndAHalfSecondsAndSpaceTaps) {
     game.stepSeconds(1.5 * 3 + 0.1);
     const auto lines = game.linesStartingWith("focus ");
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].event, "focus MainScreen MS_Title1.png");
-    EXPECT_EQ(lines[1].event, "focus MainScreen Sound-On.png");
-    EXPECT_EQ(lines[2].event, "focus MainScreen share.png");
+    EXPECT_EQ(lines[0].event, "focus MainScreen MS_Album.png");
+    EXPECT_EQ(lines[1].event, "focus MainScreen MS_Title1.png");
+    EXPECT_EQ(lines[2].event, "focus MainScreen Sound-On.png");
     EXPECT_NEAR(lines[1].time - lines[0].time, 1.5, 2 * kFrame);
     EXPECT_NEAR(lines[2].time - lines[1].time, 1.5, 2 * kFrame);
     // A touch leaves the ring where it is.
     game.tap(game.layerToScreen({600, 450}));
     EXPECT_TRUE(Focus().ring()->isVisible());
-    game.stepSeconds(3.0);
+    game.stepSeconds(6.0);  // share, more apps, language, play
     ASSERT_EQ(Focus().focused(), title->playButton);
     game.key(engine::kKeySpace);
     game.stepSeconds(0.6);

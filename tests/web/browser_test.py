@@ -782,7 +782,8 @@ class Suite:
         # fetches it again without starting over.
         b = self.phone()
         try:
-            serve.Handler.missing.add("/" + build["packs"][3]["url"])
+            later = [p for p in build["packs"] if p["step"] == 3 and p.get("language") in (None, "en")]
+            serve.Handler.missing.add("/" + later[0]["url"])
             self.open_title(b)
             shown = "document.getElementById('problem').classList.contains('shown')"
             b.wait_for(lambda: b.evaluate(shown), 30, "a later pack's problem to be shown")
@@ -859,6 +860,67 @@ class Suite:
         finally:
             b.quit()
 
+    # --- languages ---------------------------------------------------------------------
+
+    def test_languages(self):
+        """The browser's languages choose the game's and the page's; only that
+        language's pictures travel; the title's choice follows the page and
+        is kept for the next visit; lang= shows a language."""
+        build = self.build_file()
+        language_of = {"/" + p["url"]: p.get("language") for p in build["packs"]}
+        profile = tempfile.mkdtemp(prefix="joyfulday-chromium-", dir=self.work)
+        b = self.phone(profile=profile, languages="hi-IN,hi,en")
+        try:
+            self.open_title(b)
+            check("0.000 language hi" in b.log_lines(), "the browser's Hindi is not the game's")
+            check(b.evaluate("document.documentElement.lang") == "hi", "the page is not in Hindi")
+            title = b.evaluate("document.getElementById('loading-title').textContent")
+            check(title == "\u0915\u0947\u0938\u0930\u093f\u092f\u093e \u0916\u0941\u0936\u093f\u092f\u094b\u0902 "
+                  "\u0915\u093e \u0926\u093f\u0928", f"the loading view's title: {title!r}")
+            b.wait_for(lambda: b.evaluate("document.body.dataset.assets") == "all", 60, "every pack of Hindi")
+            fetched = b.evaluate("performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)"
+                                 ".filter((p) => p.endsWith('.pack'))")
+            languages = {language_of.get(p) for p in fetched}
+            check(languages == {None, "hi"}, f"packs of these languages travelled: {languages}")
+            # Tamil on the title: the page follows, and keeps it for the next visit.
+            row = self.row_dump()
+            time.sleep(2.6)  # the title takes taps 6.5 s after the start
+            b.touch(*self.title_button(b, "Language.png"))
+            time.sleep(1)
+            node = next(n for n in row["nodes"] if n.get("image") == "Language_ta.png")
+            x, y, w, h = node["screen"]
+            left, top, cw, ch = self.canvas_rect(b)
+            sx, sy, sw, sh = shown_part(row)
+            b.touch(left + (x + w / 2 - sx) * cw / sw, top + (sy + sh - (y + h / 2)) * ch / sh)
+            b.wait_for(lambda: any(l.endswith(" language ta") for l in b.log_lines()), 10, "Tamil chosen")
+            b.wait_for(lambda: sum(l.endswith(" scene MainScreen") for l in b.log_lines()) == 2, 30,
+                       "the title in Tamil")
+            check(b.evaluate("document.body.dataset.language") == "ta", "the page did not follow the game")
+            check(not any(" missing " in l for l in b.log_lines()), "pictures were missing after the change")
+            b.reload()
+            b.wait_for(lambda: any(l.endswith(" scene MainScreen") for l in b.log_lines()), 60, "the title again")
+            check("0.000 language ta" in b.log_lines(), "the title's choice was not kept")
+        finally:
+            b.quit()
+        for query, code in (("lang=bn", "bn"), ("lang=zz", "en")):
+            b = self.phone(languages="hi-IN,hi")
+            try:
+                self.open_title(b, "seed=1&" + query)
+                check("0.000 language " + code in b.log_lines(), f"{query} does not show {code}")
+            finally:
+                b.quit()
+
+    def row_dump(self):
+        """The dump of the title with its row of language names open."""
+        d = self.browser()
+        try:
+            d.open(self.url("seed=1&fast=1&lang=en&script=" +
+                            self.script("row.txt", "wait 6.5\ntapnode Language.png\nwait 1\ndump\n")))
+            self.wait_status(d, ("finished", "failed"), 60)
+            return last_dump(d.log_lines())
+        finally:
+            d.quit()
+
     # --- offline ---------------------------------------------------------------------
 
     def test_offline_and_new_build(self):
@@ -873,7 +935,9 @@ class Suite:
                                 " let n = 0, bytes = 0; for (const r of await c.keys()) {"
                                 " n += 1; bytes += (await (await c.match(r)).arrayBuffer()).byteLength; }"
                                 " return [n, bytes]; })", wait=True)
-            listed = self.page_files()
+            # Every file but the packs of the languages the page did not show.
+            others = {p["url"] for p in self.build_file()["packs"] if p.get("language") not in (None, "en")}
+            listed = [f for f in self.page_files() if f not in others]
             check(cached[0] == len(listed), f"the worker keeps {cached[0]} files of the build's {len(listed)}")
             self.figures["service_worker_cache_files"], self.figures["service_worker_cache_bytes"] = cached
             # Installable: the browser reads the manifest without a fault and finds nothing missing.

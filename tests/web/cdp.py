@@ -110,10 +110,12 @@ class WebSocket:
 class Browser:
     """A headless Chromium with one page, driven through DevTools."""
 
-    def __init__(self, chromium, width=768, height=1024, phone=False, profile=None):
+    def __init__(self, chromium, width=768, height=1024, phone=False, profile=None, languages=None):
         """`phone`: a touch phone (touch events only, a mobile viewport, sound
         only after a gesture, as on a phone). `profile`: a folder to keep
-        between browsers (none: a fresh one, removed at the end)."""
+        between browsers (none: a fresh one, removed at the end).
+        `languages`: the browser's languages ("hi-IN,hi"), as the page's
+        navigator.languages gives them."""
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="joyfulday-chromium-")
         flags = [
@@ -158,6 +160,9 @@ class Browser:
         self.call("Page.enable")
         self.call("Network.enable")
         self.phone = phone
+        if languages:
+            agent = self.call("Browser.getVersion")["userAgent"]
+            self.call("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=languages)
         self.emulate(width, height)
         if phone:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
