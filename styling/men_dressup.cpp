@@ -164,7 +164,15 @@ void MenDressup::ApplyThumbnail(int item) {
 
 HintTarget MenDressup::WhatNext() {
     const auto chosen = [this](int k) { return groom.parts[k]->getOpacity() == kChosenOpacity; };
-    if (currentTool != 0 && !chosen(currentTool)) return sidePanel.HintOnItems(this, currentTool);
+    // Not the part he wears already: that tap would change nothing.
+    const auto wearing = [this](int k) {
+        const engine::Sprite* part = groom.parts[k];
+        for (int item = 1; part->isVisible() && item <= sidePanel.ItemCount(k); ++item)
+            if (part->getFile() == GroomPartImage(k, item)) return item;
+        return 0;
+    };
+    if (currentTool != 0 && !chosen(currentTool))
+        return sidePanel.HintOnItems(this, currentTool, wearing(currentTool));
     for (int k = 1; k <= toolCount; ++k)
         if (!chosen(k)) return toolPanel.HintToward(this, k - 1, kToolMinScale);
     return {};

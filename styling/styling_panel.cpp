@@ -120,11 +120,19 @@ int SidePanel::HitItem(int tool, engine::Vec2 point, bool mustBeWhite) const {
     return 0;
 }
 
-HintTarget SidePanel::HintOnItems(const engine::Layer* layer, int tool) const {
+HintTarget SidePanel::HintOnItems(const engine::Layer* layer, int tool, int showing) const {
     if (!IsIn() || tool < 1 || tool > static_cast<int>(items.size()) || first < 1 || first > ItemCount(tool)) return {};
-    const engine::Sprite* item = Item(tool, first);
-    if (item->getNumberOfRunningActions() != 0 || !(item->getScale() > 0)) return {};
-    return TapHint(layer, item);
+    // A tap on the item already worn would change nothing.
+    for (int number = first; number <= last && number <= ItemCount(tool); ++number) {
+        if (number == showing) continue;
+        const engine::Sprite* item = Item(tool, number);
+        if (item->getNumberOfRunningActions() != 0 || !(item->getScale() > 0)) return {};
+        return TapHint(layer, item);
+    }
+    for (const engine::Sprite* arrow : {downArrow, upArrow})
+        if (arrow && arrow->getOpacity() == kActive && arrow->getNumberOfRunningActions() == 0)
+            return TapHint(layer, arrow);
+    return {};
 }
 
 // --- sparkle ------------------------------------------------------------------------------

@@ -78,9 +78,11 @@ public:
     // The first item of `tool` that answers a tap at `point` (any scale above
     // 0; `mustBeWhite`: not the greyed one), or 0.
     int HitItem(int tool, engine::Vec2 point, bool mustBeWhite) const;
-    // The idle hint on `tool`'s items: the first item of the page shown,
-    // once the panel is in and the item has grown; empty before.
-    HintTarget HintOnItems(const engine::Layer* layer, int tool) const;
+    // The idle hint on `tool`'s items: the first item of the page shown
+    // other than `showing` (the item the character wears now, 0 for none),
+    // once the panel is in and the item has grown; empty before. A page
+    // that holds only the item worn hints the arrow toward another page.
+    HintTarget HintOnItems(const engine::Layer* layer, int tool, int showing = 0) const;
 
     engine::Layer* container = nullptr;
     engine::Sprite* background = nullptr;
