@@ -22,6 +22,9 @@ constexpr float kSparkleSeconds = 1.5f;
 // outfit two.
 const std::vector<Vec2> kThreeSlots = {{650, 702}, {650, 502}, {650, 302}};
 const std::vector<Vec2> kTwoSlots = {{655, 672}, {655, 332}};
+// The panels' arrows, 40 points inside the ends of the boards' frames.
+constexpr float kArrowHigh = 870;
+constexpr float kArrowLow = 145;
 
 std::string ToolIcon(int tool) {
     char file[64];
@@ -63,10 +66,11 @@ void MenDressup::CreateBottomPanel() {
     // Its left edge on the screen's left edge.
     toolPanelBackground = createSprite(toolContainer, "side panel.png", {0, 511}, 0, 1, 1);
     toolPanelBackground->setAnchorPoint({0, 0.5f});
-    // The next arrow points down, the previous one up.
-    toolPanel.nextArrow = createSprite(toolContainer, "Panel_Next.png", {111, 110}, 0, 1, 1);
+    // The next arrow points down, the previous one up, both inside the
+    // panel's frame (its board spans y 95 to 927).
+    toolPanel.nextArrow = createSprite(toolContainer, "Panel_Next.png", {111, kArrowLow}, 0, 1, 1);
     toolPanel.nextArrow->setRotation(90);
-    toolPanel.previousArrow = createSprite(toolContainer, "Panel_Next.png", {111, 910}, 0, 1, 1);
+    toolPanel.previousArrow = createSprite(toolContainer, "Panel_Next.png", {111, kArrowHigh}, 0, 1, 1);
     toolPanel.previousArrow->setRotation(-90);
     toolPanel.previousArrow->setOpacity(150);
 
@@ -99,7 +103,7 @@ void MenDressup::CreateSidePanel() {
     }
     // A second next button that never comes into view.
     parkedNext = createSprite(sidePanel.container, "setting_next.png", {100000, 100000}, 0, 1, 1);
-    sidePanel.CreateArrows({650, 910}, {650, 110}, 150);
+    sidePanel.CreateArrows({650, kArrowHigh}, {650, kArrowLow}, 150);
 }
 
 void MenDressup::BPNextPreviousManage() { toolPanel.BPNextPreviousManage(); }

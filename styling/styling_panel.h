@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/activity_scene.h"
 #include "app/item_panel.h"
 #include "engine/core/geometry.h"
 
@@ -39,6 +40,11 @@ constexpr engine::Color3B kPlainTint{255, 255, 255};
 // scale is above `minScale`, and, when `mustBeWhite`, it is not the greyed
 // one (red component 255).
 bool IsTappable(const engine::Sprite* node, engine::Vec2 point, float minScale, bool mustBeWhite);
+
+// The frame of the two dress-ups: the standard one with the next button, in
+// portrait, in the top bar left of the panel on the right (at the frame's
+// top-right corner it stood on that panel's up arrow).
+FrameLayout DressupFrame(int level);
 
 // Every node of `group` stops its actions and turns white; `chosen` turns grey.
 void MarkChosen(const std::vector<engine::Sprite*>& group, engine::Sprite* chosen);

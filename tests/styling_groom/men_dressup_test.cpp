@@ -53,17 +53,18 @@ TEST_P(MenDressupLayoutTest, PanelsWaitAsBuiltWithEveryThumbnailAtScaleOne) {
         EXPECT_EQ(scene->tools[t - 1]->getPosition(), toolAt[t - 1]) << t;
         EXPECT_EQ(scene->tools[t - 1]->getScale(), toolScale[t - 1]) << t;
     }
-    EXPECT_EQ(scene->toolPanel.nextArrow->getPosition(), Vec2(111, 110));
+    // The arrows stand inside the panels' frames.
+    EXPECT_EQ(scene->toolPanel.nextArrow->getPosition(), Vec2(111, 145));
     EXPECT_EQ(scene->toolPanel.nextArrow->getRotation(), 90);
-    EXPECT_EQ(scene->toolPanel.previousArrow->getPosition(), Vec2(111, 910));
+    EXPECT_EQ(scene->toolPanel.previousArrow->getPosition(), Vec2(111, 870));
     EXPECT_EQ(scene->toolPanel.previousArrow->getRotation(), -90);
     EXPECT_EQ(scene->toolPanel.previousArrow->getOpacity(), 150);
 
     EXPECT_EQ(scene->sidePanel.container->getPosition(), Vec2(1300, 0));
     EXPECT_EQ(scene->sidePanel.background->getPosition(), o.sideBackground);
     EXPECT_EQ(scene->sidePanel.background->getAnchorPoint(), Vec2(1, 0.5f));
-    EXPECT_EQ(scene->sidePanel.downArrow->getPosition(), Vec2(650, 110));
-    EXPECT_EQ(scene->sidePanel.upArrow->getPosition(), Vec2(650, 910));
+    EXPECT_EQ(scene->sidePanel.downArrow->getPosition(), Vec2(650, 145));
+    EXPECT_EQ(scene->sidePanel.upArrow->getPosition(), Vec2(650, 870));
     EXPECT_EQ(scene->sidePanel.upArrow->getOpacity(), 150);
     const Vec2 threeSlots[3] = {{650, 702}, {650, 502}, {650, 302}};
     const Vec2 twoSlots[2] = {{655, 672}, {655, 332}};
@@ -86,7 +87,8 @@ TEST_P(MenDressupLayoutTest, PanelsWaitAsBuiltWithEveryThumbnailAtScaleOne) {
 
 INSTANTIATE_TEST_SUITE_P(Orientations, MenDressupLayoutTest,
                          ::testing::Values(Orientation{"Landscape", 1024, 768, {512, 384}, {1034, 511}, {969, 713}},
-                                           Orientation{"Portrait", 768, 1024, {384, 512}, {778, 511}, {713, 969}}),
+                                           // The next button left of the panel on the right.
+                                           Orientation{"Portrait", 768, 1024, {384, 512}, {778, 511}, {560, 969}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenDressupTest, AGroomArrivingFullyDressedStillNeedsOneChoicePerCategory) {
