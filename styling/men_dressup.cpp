@@ -74,17 +74,18 @@ void MenDressup::CreateBottomPanel() {
     toolPanel.previousArrow->setRotation(-90);
     toolPanel.previousArrow->setOpacity(150);
 
-    // Page 0 shows tools 1 and 2, page 1 tool 3.
-    const Vec2 positions[kTools] = {{117, 669}, {122, 299}, {130, 533}};
+    // One page shows all three tools: two a page left the outfit alone on a
+    // second page. The outfit stands between the other two, clear of both.
+    const Vec2 positions[kTools] = {{117, 669}, {122, 299}, {130, 484}};
     for (int tool = 1; tool <= toolCount; ++tool) {
         engine::Sprite* node = createSprite(toolContainer, ToolIcon(tool), DesignCentre(), 0, 1, 1);
         node->setPosition(positions[tool - 1]);
-        if (tool > 2) node->setScale(0);
         tools.push_back(node);
         toolPanel.items.push_back(node);
     }
-    toolPanel.perPage = 2;
+    toolPanel.perPage = kTools;
     toolPanel.page = 0;
+    toolPanel.ApplyArrowStates();
 }
 
 void MenDressup::CreateSidePanel() {
