@@ -284,6 +284,34 @@ const std::vector<HintCase>& Cases() {
     return cases;
 }
 
+// Does what the hand shows (`act`, which may first check the target) from
+// the title screen until the level screen comes back after the last
+// activity; fails when that never happens or an activity was not played.
+void FollowTheHand(HeadlessGame& game, const std::function<void(const IdleHint&, const HintTarget&)>& act) {
+    std::vector<std::string> scenes;
+    int steps = 0;
+    while (steps < 600 && game.now() < 3600) {
+        const std::string scene = game.sceneName();
+        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+        // Back from the last activity.
+        if (scene == "LevelScreen" && scenes.size() > 4) break;
+        const IdleHint* hint = HintOf(game.layer());
+        if (!hint || !hint->IsShowing()) {
+            game.stepFrames(1);
+            continue;
+        }
+        ++steps;
+        act(*hint, hint->shown());
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    ASSERT_EQ(game.sceneName(), "LevelScreen") << "stuck after " << steps << " steps";
+    std::set<std::string> seen(scenes.begin(), scenes.end());
+    for (const char* activity : {"DoliDecoration", "MandapDecoration", "HaldiMaking", "Haldi", "GaneshSthapanView1",
+                                 "GaneshSthapanView2", "GaneshSthapanView3", "MakeupView", "DressupView",
+                                 "MenDressup", "PhotoShoot", "WeddingView", "GrahPravesh"})
+        EXPECT_TRUE(seen.count(activity)) << activity;
+}
+
 class IdleHintTest : public ::testing::TestWithParam<bool> {
 protected:
     bool landscape() const { return GetParam(); }
@@ -495,33 +523,15 @@ TEST_P(IdleHintTest, UsedToolsCarryATick) {
 TEST_P(IdleHintTest, FollowingTheHandPlaysTheWholeGame) {
     game.launch(landscape() ? 1024 : 768, landscape() ? 768 : 1024);
     ASSERT_TRUE(game.waitForScreen("MainScreen"));
-    std::vector<std::string> scenes;
-    int steps = 0;
-    while (steps < 600 && game.now() < 3600) {
-        const std::string scene = game.sceneName();
-        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
-        // Back from the last activity.
-        if (scene == "LevelScreen" && scenes.size() > 4) break;
-        const IdleHint* hint = HintOf(game.layer());
-        if (!hint || !hint->IsShowing()) {
-            game.stepFrames(1);
-            continue;
-        }
-        const HintTarget target = hint->shown();
-        ++steps;
+    FollowTheHand(game, [this](const IdleHint&, const HintTarget& target) {
         if (target.isDrag()) {
             game.dragLayer(target.from.at, target.to.at, 1.0);
         } else {
             game.tapLayer(target.from.at);
         }
         game.stepFrames(1);
-    }
-    ASSERT_EQ(game.sceneName(), "LevelScreen") << "stuck after " << steps << " steps";
-    std::set<std::string> seen(scenes.begin(), scenes.end());
-    for (const char* activity : {"DoliDecoration", "MandapDecoration", "HaldiMaking", "Haldi", "GaneshSthapanView1",
-                                 "GaneshSthapanView2", "GaneshSthapanView3", "MakeupView", "DressupView",
-                                 "MenDressup", "PhotoShoot", "WeddingView", "GrahPravesh"})
-        EXPECT_TRUE(seen.count(activity)) << activity;
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     game.stepSeconds(2);
     const LevelScreen* levels = dynamic_cast<LevelScreen*>(game.layer());
     ASSERT_NE(levels, nullptr);
@@ -608,35 +618,18 @@ TEST_P(IdleHintTest, FollowingTheHandInAWindowPlaysTheWholeGame) {
     ASSERT_TRUE(game.waitForScreen("MainScreen"));
     engine::FrontEnd& front = *game.frontEnd();
     WindowMouse mouse(game, front);
-    std::vector<std::string> scenes;
-    int steps = 0;
-    while (steps < 600 && game.now() < 3600) {
-        const std::string scene = game.sceneName();
-        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
-        if (scene == "LevelScreen" && scenes.size() > 4) break;
-        const IdleHint* hint = HintOf(game.layer());
-        if (!hint || !hint->IsShowing()) {
-            game.stepFrames(1);
-            continue;
-        }
-        const HintTarget target = hint->shown();
-        ++steps;
+    FollowTheHand(game, [this, &mouse](const IdleHint& hint, const HintTarget& target) {
         int x = 0, y = 0;
-        for (const Vec2 at : {target.from.at, target.isDrag() ? target.to.at : target.from.at, hint->restSpot()})
-            ASSERT_TRUE(mouse.Pixel(at, x, y)) << scene << ": the hand points outside the window, at " << x << ","
-                                               << y << " (" << target.describe() << ")";
+        for (const Vec2 at : {target.from.at, target.isDrag() ? target.to.at : target.from.at, hint.restSpot()})
+            ASSERT_TRUE(mouse.Pixel(at, x, y)) << game.sceneName() << ": the hand points outside the window, at " << x
+                                               << "," << y << " (" << target.describe() << ")";
         if (target.isDrag()) {
             mouse.Drag(target.from.at, target.to.at, 1.0);
         } else {
             mouse.Click(target.from.at);
         }
-    }
-    ASSERT_EQ(game.sceneName(), "LevelScreen") << "stuck after " << steps << " steps";
-    std::set<std::string> seen(scenes.begin(), scenes.end());
-    for (const char* activity : {"DoliDecoration", "MandapDecoration", "HaldiMaking", "Haldi", "GaneshSthapanView1",
-                                 "GaneshSthapanView2", "GaneshSthapanView3", "MakeupView", "DressupView",
-                                 "MenDressup", "PhotoShoot", "WeddingView", "GrahPravesh"})
-        EXPECT_TRUE(seen.count(activity)) << activity;
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     for (int n = 1; n <= LevelScreen::kPageCount; ++n) EXPECT_TRUE(IsActivityCompleted(n)) << n;
 }
 

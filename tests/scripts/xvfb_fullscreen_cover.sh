@@ -43,12 +43,8 @@ case "$dump" in
   *) echo "not framed in the screen: $(echo "$dump" | grep -o '"design[^]]*], "viewport[^]]*][^]]*]')"; exit 1;;
 esac
 
-# The play button where the screen shows it: its box in design points,
-# through the shown part of the design, to window pixels.
-box=$(echo "$dump" | grep -o '"image": "MS_play-button.png"[^}]*' | grep -o '"screen": \[[^]]*\]' | tr -d '"screen:[] ')
-[ -n "$box" ] || { echo "no play button in the dump"; exit 1; }
-read -r px py < <(echo "$box" | awk -F, '{ cx = $1 + $3 / 2; cy = $2 + $4 / 2;
-  printf "%d %d\n", 323 + cx * 720 / 768, (819.6 - cy) * 768 / 819.2 }')
+# The play button where the screen shows it.
+read -r px py < <(node_pixel MS_play-button.png) || { echo "no play button in the dump"; exit 1; }
 # A click on the bar beside the picture, level with the button, does nothing.
 xdotool mousemove --window "$window" 160 "$py" click 1
 sleep 1
