@@ -143,12 +143,19 @@ void DecorationScene::ShowNextDesign(int category) {
     TapEffect(tools[i]);
 
     engine::Sprite* decoration = decorations[i];
+    const bool wasShown = decoration->getOpacity() == kShown;
     decoration->setOpacity(kShown);
     decoration->setTag(kDoneTag);
     MarkUsed(tools[i]);
 
-    designCounters[i] += 1;
-    if (designCounters[i] > kDesignCount) designCounters[i] = 1;
+    const auto advance = [this, i] {
+        designCounters[i] += 1;
+        if (designCounters[i] > kDesignCount) designCounters[i] = 1;
+    };
+    advance();
+    // A category on show from the start already shows its first design:
+    // its first tap brings the second, so every tap changes the picture.
+    if (wasShown && Format(numbers_.designPattern, category, designCounters[i]) == decoration->getFile()) advance();
     decoration->setTexture(Format(numbers_.designPattern, category, designCounters[i]));
 
     setParticle(this, decoration->getPosition(), false);

@@ -1,8 +1,10 @@
 #include "ceremony/haldi.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/action.h"
+#include "engine/app/director.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 
@@ -118,8 +120,19 @@ void Haldi::ContentTouchEnded() {
     }
 }
 
+// A layer point pulled inside the screen by a few points.
+Vec2 Haldi::OnTheScreen(Vec2 at) const {
+    const engine::Size design = engine::director().getDesignSize();
+    const Vec2 low = convertToNodeSpace({0, 0});
+    const Vec2 high = convertToNodeSpace({design.width, design.height});
+    constexpr float kMargin = 4;
+    return {std::clamp(at.x, low.x + kMargin, high.x - kMargin), std::clamp(at.y, low.y + kMargin, high.y - kMargin)};
+}
+
 // The finger ends where the probe (which rides at the tool's offset from
-// the finger) meets the spot.
+// the finger) meets the spot, pulled onto the screen: in landscape the face
+// stands above the screen's top, which the probe still reaches from the
+// edge (it meets spots up to its own half size away).
 HintTarget Haldi::WhatNext() {
     if (background->getNumberOfRunningActions() > 0 || leafMode || spongeMode) return {};
     const bool leafStep = coverageCounter < kAllCovered;
@@ -129,7 +142,8 @@ HintTarget Haldi::WhatNext() {
     const int waiting = leafStep ? kPlain : kCovered;
     for (engine::Sprite* spot : checkpoints) {
         if (spot->getOpacity() != waiting) continue;
-        return DragHint(SpotOn(this, tool), SpotAt(bride, spot->getPosition() - ProbeOffset(leafStep)));
+        return DragHint(SpotOn(this, tool), SpotAt(bride, OnTheScreen(spot->getPosition() - ProbeOffset(leafStep))),
+                        spot->getPosition());
     }
     return {};
 }

@@ -83,6 +83,7 @@ private:
     void ApplyHaldi();
     void WipeHaldi();
     void LeafStepComplete();
+    engine::Vec2 OnTheScreen(engine::Vec2 at) const;
     void SpongeStepComplete();
     // True when the probe meets checkpoint `index`.
     bool ProbeMeets(int index) const;

@@ -159,7 +159,8 @@ const std::vector<OptionSpec>& optionTable() {
              return true;
          }},
         {"--banner", "", "frame the whole design, the banner's band and the empty strip above the content "
-                         "included (a window otherwise shows the game's content only, as large as it fits)",
+                         "included (a portrait window otherwise shows the game's content only, as large as it "
+                         "fits; a landscape one always shows the whole design, its top bar in the band)",
          [](Options& o, const std::string&, std::string&) { o.banner = true; return true; }},
         {"--language", "CODE", "the language the game shows (en, hi, bn, mr, te, ta), whatever the system's; "
                                "an unknown CODE is English (default: the language chosen on the title, else "
@@ -317,7 +318,12 @@ bool playsLandscape(const Options& options) {
 
 engine::DesignFrame windowFrame(const Options& options) {
     if (options.banner) return nullptr;
-    return [](engine::Size design) { return ScreenContentArea(design); };
+    return [](engine::Size design) {
+        // The landscape screens put their top bar (home, next) in the band:
+        // framed without it they could not be finished.
+        if (design.width > design.height) return engine::Rect(0, 0, design.width, design.height);
+        return ScreenContentArea(design);
+    };
 }
 
 std::string effectiveLogFile(const Options& options) {

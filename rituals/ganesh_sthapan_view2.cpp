@@ -274,14 +274,16 @@ HintTarget GaneshSthapanView2::WhatNext() {
     if (dragItems[kVessel]->getTag() != kPlacedTag) {
         const HintTarget vessel = TapIconHint(kVessel, PanelSpot());
         if (vessel.empty()) return {};
-        return DragHint(vessel.from, SpotAt(idol, {kHead.midX(), kHead.midY() - kLiftAboveFinger}));
+        return DragHint(vessel.from, SpotAt(idol, {kHead.midX(), kHead.midY() - kLiftAboveFinger}),
+                        {kHead.midX(), kHead.midY()});
     }
     if (wipeCounter < kWipeDone) {
         const HintTarget towel = TapIconHint(kTowel, PanelSpot());
         if (towel.empty()) return {};
         for (const engine::Sprite* drop : drops)
             if (drop->getTag() != kPlacedTag)
-                return DragHint(towel.from, SpotAt(drop, drop->getPosition() - Vec2{0, kLiftAboveFinger}));
+                return DragHint(towel.from, SpotAt(drop, drop->getPosition() - Vec2{0, kLiftAboveFinger}),
+                                drop->getPosition());
         return {};
     }
     return DragToTargetHint(placedCounter, PanelSpot());

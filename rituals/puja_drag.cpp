@@ -109,7 +109,8 @@ HintTarget PujaDragScene::DragToTargetHint(int index, Vec2 spot) const {
     const HintTarget icon = TapIconHint(index, spot);
     if (icon.empty()) return {};
     const engine::Sprite* target = targetItems[static_cast<size_t>(index)];
-    return DragHint(icon.from, SpotAt(target, target->getPosition() - Vec2{0, kLiftAboveFinger}));
+    return DragHint(icon.from, SpotAt(target, target->getPosition() - Vec2{0, kLiftAboveFinger}),
+                    target->getPosition());
 }
 
 std::vector<const engine::Sprite*> PujaDragScene::FocusTargets() {

@@ -60,7 +60,7 @@ protected:
     MenDressup() = default;
 
     // whichLevel := 7; the next button leads to the photo shoot (level 8).
-    FrameLayout Layout() const override { return StandardFrame(7); }
+    FrameLayout Layout() const override { return DressupFrame(7); }
     void CreateContent() override;
     bool ContentTouchBegan(bool topBarHit) override;
     // A thumbnail of the chosen category while that part is not chosen yet,

@@ -110,7 +110,8 @@
     }
   }
   // banner=1: the whole design, the banner's band included (QA); otherwise
-  // the page shows the game's content only.
+  // the page shows the game's content only in portrait (landscape keeps
+  // its top bar in the band and shows the whole design).
   for (const flag of ["demo", "fast", "banner"]) {
     if (!query.has(flag)) continue;
     if (query.get(flag) === "1") args.push("--" + flag);

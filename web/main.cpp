@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
     game->launched = std::make_unique<LaunchedGame>(settings);
     if (!game->launched->ok()) return fail("cannot use the data folder");
 
-    // Without banner=1 the page shows the game's content only, as large as
-    // the page allows.
+    // Without banner=1 the page shows the game's content only in portrait
+    // (the whole design in landscape), as large as the page allows.
     const engine::DesignFrame frame = driver::windowFrame(options);
     game->frontEnd = engine::makeWebFrontEnd(web::canvasFor(game->web, options.window, frame), game->web.fast,
                                              game->web.softwareRenderer, frame);

@@ -219,18 +219,20 @@ void mandapDecoration(Canvas& c, int category, int design) {
             for (int i = 0; i < 14; ++i) leaf(c, {90 + i * 45.0f, 640}, {90 + i * 45.0f, 580}, 24, i % 2 ? rgb(0x43a047) : rgb(0x2e7d32));
             break;
         }
-        case 5: {  // flower stands at the sides
+        case 5: {  // flower stands at the sides, on the floor in front of the pillars
+            const float floor = 262;  // the front of the floor, just above the panel
             for (float x : {160.0f, 608.0f}) {
-                outlined(c, Path().poly({{x - 30, 330}, {x + 30, 330}, {x + 44, 420}, {x - 44, 420}}), shade(col, 0.8f), shade(col, 0.4f), 3);
+                c.ellipse(x, floor + 2, 40, 7, rgb(0x3e2723, 0.3f));
+                outlined(c, Path().poly({{x - 30, floor}, {x + 30, floor}, {x + 44, floor + 90}, {x - 44, floor + 90}}), shade(col, 0.8f), shade(col, 0.4f), 3);
                 for (int k = 0; k < 9; ++k) {
                     float a = 20 + k * 17.5f;
-                    float fx = x + 70 * std::cos(rad(a)), fy = 430 + 90 * std::sin(rad(a));
-                    c.line({x, 420}, {fx, fy}, 3, rgb(0x2e7d32));
+                    float fx = x + 70 * std::cos(rad(a)), fy = floor + 100 + 90 * std::sin(rad(a));
+                    c.line({x, floor + 90}, {fx, fy}, 3, rgb(0x2e7d32));
                     if (design % 2) rose(c, fx, fy, 16, col);
                     else flower(c, fx, fy, 18, 6, col, rgb(0xffeb3b));
                 }
             }
-            flowerString(c, droop({200, 470}, {568, 470}, 40, 24), 20, 9, {col, rgb(0xffffff)}, false);
+            flowerString(c, droop({200, floor + 140}, {568, floor + 140}, 40, 24), 20, 9, {col, rgb(0xffffff)}, false);
             break;
         }
         default: {  // the crown on top
@@ -438,7 +440,7 @@ void addCeremonyPictures() {
     layer("MND_FrontKalash.png", 720, 260, 384, 412, [](Canvas& c) { mandapFrontKalash(c); });
     struct Slot { float x, y; int w, h; };
     const Slot slots[6] = {{378, 250, 660, 780}, {384, 741, 680, 280}, {389, 470, 560, 340},
-                           {388, 643, 680, 200}, {384, 447, 660, 260}, {391, 749, 640, 300}};
+                           {388, 643, 680, 200}, {384, 447, 660, 400}, {391, 749, 640, 300}};
     const char* mandapNames[6] = {N_("Pillars"), N_("Canopy"), N_("Drapes"), N_("Toran"), N_("Flowers"), N_("Crown")};
     for (int cat = 1; cat <= 6; ++cat) {
         Slot s = slots[cat - 1];

@@ -220,14 +220,21 @@ void addStylingPictures() {
             say(c, tr(kToolNames[t - 1]), 100, 22, 20, {156, 32});
         });
     }
-    for (int t = 1; t <= 11; ++t)
+    // The side panels show the items of tools 1, 3, 6 and 11 three a page
+    // and the others four, 145 points apart (150 in the dress-up) between
+    // arrows 630 apart: a card of four stays 104 tall, so the cards keep
+    // clear of each other and of the arrows.
+    for (int t = 1; t <= 11; ++t) {
+        const bool fourAPage = !(t == 1 || t == 3 || t == 6 || t == 11);
+        const int h = fourAPage ? 104 : 140;
         for (int i = 1; i <= 10; ++i)
-            picture(nameOf("MV_panelItem_%d_%d.png", t, i), 130, 140, [t, i](Canvas& c) {
-                card(c, 130, 140, variantColour(i));
-                makeupMiniature(c, t, i, 12, 12, 118, 128);
+            picture(nameOf("MV_panelItem_%d_%d.png", t, i), 130, h, [t, i, h](Canvas& c) {
+                card(c, 130, float(h), variantColour(i));
+                makeupMiniature(c, t, i, 12, 12, 118, float(h - 12));
                 Badges numbered;
-                badge(c, 22, 118, 13, i, shade(variantColour(i), 0.75f));
+                badge(c, 22, float(h - 22), 13, i, shade(variantColour(i), 0.75f));
             });
+    }
 
     setGroup("dressup");
     picture("DV_Bg.png", 1024, 1024, dressBackground);

@@ -22,6 +22,7 @@
 #include "engine/platform/gl_surface.h"
 #include "engine/platform/picture_memory.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/window_manager.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -290,6 +291,11 @@ private:
         // A held touch would end at a position of the old layout.
         finger_.cancel();
         fingers_.cancel();
+        if (covering_ || !windowManagerRuns(window_)) {
+            toggleCovering();
+            needsRedraw_ = true;
+            return;
+        }
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -302,6 +308,32 @@ private:
         if (full && windowedWidth_ > 0 && windowedHeight_ > 0)
             SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
         needsRedraw_ = true;
+    }
+
+    // Fullscreen where no window manager would carry it out: the window
+    // itself, without its border, is laid over the whole display it is on,
+    // and put back where it was and at its size afterwards. The window
+    // system then reports the sizes it really has, so the picture, the
+    // viewport and the clicks follow.
+    void toggleCovering() {
+        if (!covering_) {
+            SDL_Rect bounds{};
+            const int display = SDL_GetWindowDisplayIndex(window_);
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+                return;
+            SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+            SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_RaiseWindow(window_);
+            covering_ = true;
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+            covering_ = false;
+        }
     }
 
     // Whether the display refreshes once per frame interval (within 1 Hz).
@@ -430,8 +462,11 @@ private:
     std::unique_ptr<RenderCanvas> canvas_;
     std::vector<std::unique_ptr<WindowView>> views_;
     bool failed_ = false;
-    // The window's size before it went fullscreen (0: never was).
+    // The window's size before it went fullscreen (0: never was), and its
+    // place before it covered the display by hand.
     int windowedWidth_ = 0, windowedHeight_ = 0;
+    int windowedX_ = 0, windowedY_ = 0;
+    bool covering_ = false;  // laid over the display without a window manager
     bool vsync_ = false;
     int refreshRate_ = 0;
     double vsyncInterval_ = 0;  // the frame interval the vsync choice was made for

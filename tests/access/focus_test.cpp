@@ -7,6 +7,8 @@
 // as large as the item that goes there.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -286,7 +288,12 @@ TEST_P(FocusTest, ADragReleasedShortOfItsPlaceStillGoesBack) {
     const engine::Sprite* item = game.findImage("GV1_PanelItem1.png");
     ASSERT_NE(item, nullptr);
     const Vec2 from = HeadlessGame::screenCentre(item);
-    game.drag(from, from + Vec2{60, 60}, 0.3);
+    // 60 points straight away from its place, so the drop misses it.
+    const Vec2 place = HeadlessGame::screenCentre(As<GaneshSthapanView1>()->targetItems[0]);
+    const Vec2 away = from - place;
+    const float length = std::sqrt(away.x * away.x + away.y * away.y);
+    ASSERT_GT(length, 0);
+    game.drag(from, from + Vec2{away.x * 60 / length, away.y * 60 / length}, 0.3);
     EXPECT_FALSE(As<ActivityScene>()->IsGliding());
     game.stepSeconds(1.5);
     EXPECT_NE(As<GaneshSthapanView1>()->targetItems[0]->getTag(), PujaDragScene::kPlacedTag);

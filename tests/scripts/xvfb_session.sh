@@ -88,3 +88,18 @@ open_title() {
   window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
   [ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
 }
+
+# The window pixel (x y) where the last dump's screen shows the centre of
+# the visible node showing picture $1: its box in design points through
+# the dump's viewport and shown part of the design.
+node_pixel() {
+  local dump box viewport shown
+  dump=$(grep " dump " "$work/log.txt" | tail -1)
+  box=$(echo "$dump" | grep -o "\"image\": \"$1\"[^}]*" | grep -o '"screen": \[[^]]*\]' | tr -d '"screen:[] ')
+  viewport=$(echo "$dump" | grep -o '"viewport": \[[^]]*\]' | tr -d '"viewport:[] ')
+  shown=$(echo "$dump" | grep -o '"shown": \[[^]]*\]' | tr -d '"shown:[] ')
+  [ -n "$box" ] && [ -n "$viewport" ] || return 1
+  [ -n "$shown" ] || shown="0,0,$(echo "$dump" | grep -o '"design": \[[^]]*\]' | tr -d '"design:[] ')"
+  echo "$box,$viewport,$shown" | awk -F, '{ cx = $1 + $3 / 2; cy = $2 + $4 / 2;
+    printf "%d %d\n", $5 + (cx - $9) * $7 / $11, $6 + ($10 + $12 - cy) * $8 / $12 }'
+}

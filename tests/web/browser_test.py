@@ -537,13 +537,15 @@ class Suite:
 
     def test_orientations(self):
         # (page size, query, design the game gets, canvas shape on the page);
-        # the canvas has the shape of the part of the design it shows.
+        # the canvas has the shape of the part of the design it shows: the
+        # portrait content without banner=1, else (and always in landscape,
+        # whose top bar lies in the band) the whole design.
         cases = [
             ((1024, 768), "", [768, 1024], "bars left and right"),
             ((1024, 768), "banner=1", [768, 1024], "bars left and right"),
-            ((1024, 768), "orientation=landscape", [1024, 768], "bars left and right"),
+            ((1024, 768), "orientation=landscape", [1024, 768], "fills the page"),
             ((1024, 768), "orientation=landscape&banner=1", [1024, 768], "fills the page"),
-            ((1024, 768), "orientation=auto", [1024, 768], "bars left and right"),
+            ((1024, 768), "orientation=auto", [1024, 768], "fills the page"),
             ((600, 1000), "orientation=auto", [768, 1024], "bars above and below"),
             ((600, 1000), "orientation=landscape", [1024, 768], "bars above and below"),
         ]
@@ -558,8 +560,8 @@ class Suite:
                 got = dump["design"]
                 check(got == design, f"{query or 'default'} on {w}x{h}: design {got}, not {design}")
                 shown = shown_part(dump)
-                check(("banner=1" in query) == (shown == [0, 0] + design),
-                      f"{query or 'default'} on {w}x{h}: the canvas shows {shown}")
+                whole = "banner=1" in query or design[0] > design[1]
+                check(whole == (shown == [0, 0] + design), f"{query or 'default'} on {w}x{h}: the canvas shows {shown}")
                 left, top, cw, ch = b.evaluate("(() => { const r = document.getElementById('canvas')"
                                                ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
                 check(abs(cw / ch - shown[2] / shown[3]) < 0.01, f"{query} on {w}x{h}: canvas {cw}x{ch}")
