@@ -1,8 +1,8 @@
 #!/bin/sh
 # The translators' template: every text the sources mark with N_ (the
 # asset generator's pictures, the scene table's captions, the host dialogs'
-# words, the page's own words), in the order the sources have them, each
-# with the files it comes from.
+# words, the grown-ups' gate's question and numbers, the page's own words),
+# in the order the sources have them, each with the files it comes from.
 #
 #   po/template.sh FILE          writes the template to FILE
 #   po/template.sh --update      rewrites po/joyfulday.pot and merges it into
@@ -22,5 +22,6 @@ extract() {
   xgettext --from-code=UTF-8 --keyword=N_ --add-comments=TRANSLATORS: --add-location=file \
     --package-name=joyfulday --msgid-bugs-address="Saffron Joyful Day issues" "$@"
 }
-extract --language=C++ -o "$out" bridge/host_dialogs.h screens/scene_places.h assets/generator/*.cpp
+extract --language=C++ -o "$out" bridge/host_dialogs.h app/grown_up_gate_pictures.h screens/scene_places.h \
+  assets/generator/*.cpp
 extract --language=JavaScript --join-existing -o "$out" web/host.js

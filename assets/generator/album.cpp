@@ -8,6 +8,7 @@
 #include "app/grown_up_gate_pictures.h"
 #include "art.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -125,10 +126,11 @@ void gateBoard(Canvas& c) {
     c.circle(50, 46, 5, rgb(0x00695c));
 }
 
-void fittedWords(Canvas& c, const std::string& text, float w, float h, float size, Col colour) {
-    const float wide = c.textWidth(text, size, true);
-    if (wide > w - 16) size *= (w - 16) / wide;
-    label(c, text, w / 2, h / 2, size, colour, rgb(0x00332c));
+// Words in the language drawn, centred on their picture: the English made
+// smaller to keep 8 points clear of either side, every other language as
+// large as that room and the picture's height allow.
+void fittedWords(Canvas& c, const char* words, float w, float h, float size, Col colour) {
+    say(c, tr(words), w / 2, h / 2, size, {w, h, w - 16}, colour, rgb(0x00332c));
 }
 
 void gateButton(Canvas& c) {
@@ -146,12 +148,6 @@ void gateClose(Canvas& c) {
     buttonBase(c, s / 2, s / 2 + 1, s / 2 - 4, rgb(0xe53935));
     c.line({s * 0.32f, s * 0.32f}, {s * 0.68f, s * 0.68f}, 9, kWhite);
     c.line({s * 0.32f, s * 0.68f}, {s * 0.68f, s * 0.32f}, 9, kWhite);
-}
-
-std::string NumberInWords(int n) {
-    if (n < 20) return pic::kUnits[n];
-    const std::string tens = pic::kTens[n / 10];
-    return n % 10 == 0 ? tens : tens + "-" + pic::kUnits[n % 10];
 }
 
 }  // namespace
@@ -173,7 +169,7 @@ void addAlbumPictures() {
     });
     for (int n = pic::kFirstNumber; n <= pic::kLastNumber; ++n)
         picture(nameOf(pic::kNumberPattern, n), pic::kNumberWidth, pic::kNumberHeight, [n](Canvas& c) {
-            fittedWords(c, NumberInWords(n), pic::kNumberWidth, pic::kNumberHeight, 58, kWhite);
+            fittedWords(c, pic::kNumberWords[n - pic::kFirstNumber], pic::kNumberWidth, pic::kNumberHeight, 58, kWhite);
         });
     picture(pic::kButton, pic::kButtonSize, pic::kButtonSize, gateButton);
     for (int d = 0; d <= 9; ++d)
