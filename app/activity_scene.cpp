@@ -1,6 +1,8 @@
 #include "app/activity_scene.h"
 
+#include "app/album.h"
 #include "app/completed_activities.h"
+#include "app/focus.h"
 #include "app/game_state.h"
 #include "app/kept_settings.h"
 #include "app/routes.h"
@@ -14,6 +16,12 @@ using engine::director;
 namespace {
 
 constexpr const char* kRegisterKey = "setTouchRegister";
+constexpr const char* kFinishedPictureKey = "KeepFinishedPicture";
+constexpr const char* kAlbumIcon = "MS_Album.png";
+// The flight of a camera photo: it shrinks and flies into the album icon,
+// which then bounces and goes; all of it is over before a second has passed.
+constexpr float kFlightSeconds = 0.55f;
+constexpr int kFlightZ = 1001;
 constexpr const char* kEnableTouchKey = "EnableTouch";
 constexpr int kTopBarZ = 100;
 constexpr int kFlashZ = 1000;
@@ -105,45 +113,107 @@ engine::Scene* ActivityScene::NextScene() { return LoadingScene(layout_.nextLeve
 
 // --- input ---------------------------------------------------------------------------
 
-// Every touch and key reaches the idle hint before the scene's handlers.
+// Every touch and key reaches the idle hint and the focus before the
+// scene's handlers.
 void ActivityScene::setTouchRegister() {
     touchListener = engine::TouchListener::create();
     touchListener->swallowTouches = false;
     touchListener->onTouchBegan = [this](engine::Touch* touch) {
         idleHint_.Touched(engine::TouchPhase::Began);
-        return onTouchBegan(touch);
+        Focus().Touched(touch->id);
+        return FingerBegan(touch);
     };
     touchListener->onTouchMoved = [this](engine::Touch* touch) {
         idleHint_.Touched(engine::TouchPhase::Moved);
-        onTouchMoved(touch);
+        FingerMoved(touch);
     };
     touchListener->onTouchEnded = [this](engine::Touch* touch) {
         idleHint_.Touched(engine::TouchPhase::Ended);
-        onTouchEnded(touch);
+        FingerEnded(touch, false);
     };
     touchListener->onTouchCancelled = [this](engine::Touch* touch) {
         idleHint_.Touched(engine::TouchPhase::Cancelled);
-        onTouchCancelled(touch);
+        FingerEnded(touch, true);
     };
     director().dispatcher().addTouchListener(touchListener, this);
 
     keyboardListener = engine::KeyboardListener::create();
     keyboardListener->onKeyReleased = [this](int keyCode) {
         idleHint_.KeyReleased();
+        if (Focus().KeyReleased(keyCode)) return;
         onKeyReleased(keyCode);
     };
     director().dispatcher().addKeyboardListener(keyboardListener, this);
 
     idleHint_.Start(this, [this] { return AcceptsHint(); }, [this] { return HintNow(); });
+    Focus().Attach(this, {[this] { return AcceptsHint() && !tapToPlace_.Gliding(); },
+                          [this] { return ScreenTargets(); }, [this] { return HintNow(); },
+                          [this] { onKeyReleased(engine::kKeyBack); }});
+}
+
+void ActivityScene::onExit() {
+    Focus().Detach(this);
+    Layer::onExit();
+}
+
+std::vector<const engine::Sprite*> ActivityScene::ScreenTargets() {
+    std::vector<const engine::Sprite*> targets = {homeButton, videoButton, cameraButton, nextButton};
+    for (const engine::Sprite* target : FocusTargets()) targets.push_back(target);
+    return targets;
+}
+
+// A newer finger takes over from the one followed so far, whose gesture ends
+// where it was, as if it had been lifted there (an item it held goes back);
+// the followed finger's later moves and its end are not the scene's. A
+// gliding item takes no finger.
+bool ActivityScene::FingerBegan(engine::Touch* touch) {
+    if (tapToPlace_.Gliding()) return false;
+    if (followed_ != kNoFinger) {
+        tapToPlace_.Forget();
+        engine::Touch lifted;
+        lifted.id = followed_;
+        lifted.location = lifted.previousLocation = followedAt_;
+        followed_ = kNoFinger;
+        onTouchEnded(&lifted);
+        // A release that holds touches off holds this one off too.
+        if (!touchListener->isEnabled()) return false;
+    }
+    followed_ = touch->id;
+    followedAt_ = touch->getLocation();
+    return onTouchBegan(touch);
+}
+
+void ActivityScene::FingerMoved(engine::Touch* touch) {
+    if (touch->id != followed_) return;
+    followedAt_ = touch->getLocation();
+    onTouchMoved(touch);
+}
+
+void ActivityScene::FingerEnded(engine::Touch* touch, bool cancelled) {
+    if (touch->id != followed_) return;
+    followed_ = kNoFinger;
+    if (cancelled) onTouchCancelled(touch);
+    else onTouchEnded(touch);
 }
 
 bool ActivityScene::AcceptsHint() const {
     return touchListener && touchListener->isEnabled() && IsAcceptingInput();
 }
 
+// A tap is enough for every item the scene drags to its place.
 HintTarget ActivityScene::HintNow() {
     if (completeButton_) return TapHint(this, completeButton_);
-    return WhatNext();
+    const HintTarget next = WhatNext();
+    if (next.isDrag()) return {next.from, {}};
+    return next;
+}
+
+std::optional<engine::Vec2> ActivityScene::DragGoalAt(const HintTarget& next) const {
+    if (!next.isDrag()) return std::nullopt;
+    const engine::Node* parent = next.from.node->getParent();
+    const engine::Vec2 onParent = parent ? parent->convertToNodeSpace(convertToWorldSpace(touchPoint)) : touchPoint;
+    if (!IsTouchOnNode(next.from.node, onParent)) return std::nullopt;
+    return next.to.at;
 }
 
 void ActivityScene::HoldTouchOFF(float seconds) {
@@ -166,24 +236,39 @@ bool ActivityScene::IsAcceptingInput() const { return homeButton && homeButton->
 
 void ActivityScene::StoreTouchPoint(engine::Touch* touch) { touchPoint = convertToNodeSpace(touch->getLocation()); }
 
+// Where the item under the finger goes is read before the scene takes the
+// touch (taking it lifts the item, and the hint then shows nothing).
 bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     StoreTouchPoint(touch);
-    if (!IsAcceptingInput()) return true;
+    if (!IsAcceptingInput()) {
+        tapToPlace_.Began(touchPoint, std::nullopt);
+        return true;
+    }
+    tapToPlace_.Began(touchPoint, completeButton_ ? std::nullopt : DragGoalAt(WhatNext()));
     const bool topBarHit = TopBarTouchBegan();
     return ContentTouchBegan(topBarHit);
 }
 
 void ActivityScene::onTouchMoved(engine::Touch* touch) {
     StoreTouchPoint(touch);
+    tapToPlace_.Moved(touchPoint);
     ContentTouchMoved();
 }
 
 void ActivityScene::onTouchEnded(engine::Touch* touch) {
     StoreTouchPoint(touch);
-    ContentTouchEnded();
+    const bool glides =
+        tapToPlace_.Ended(touchPoint, this,
+                          {[this](engine::Touch* t) { onTouchMoved(t); }, [this](engine::Touch* t) { onTouchEnded(t); },
+                           [this](engine::Vec2& next) { return GlideOnward(next); }});
+    if (!glides) ContentTouchEnded();
 }
 
-void ActivityScene::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
+// A cancelled touch was no tap.
+void ActivityScene::onTouchCancelled(engine::Touch* touch) {
+    tapToPlace_.Forget();
+    onTouchEnded(touch);
+}
 
 void ActivityScene::onKeyReleased(int keyCode) {
     if (keyCode != engine::kKeyBack || !IsAcceptingInput()) return;
@@ -191,7 +276,9 @@ void ActivityScene::onKeyReleased(int keyCode) {
     LeaveToLevelScreen();
 }
 
+// A scene left before its finished picture was kept keeps it as it is left.
 void ActivityScene::LeaveToLevelScreen() {
+    KeepFinishedPicture();
     director().replaceScene(LoadingScene(kLevelScreenLevel, true), kFadeSeconds);
 }
 
@@ -216,6 +303,7 @@ bool ActivityScene::TopBarTouchBegan() {
         TapButton();
         homeButton->setOpacity(254);
         nextButton->runAction(engine::Sequence::create({PressPulse(), engine::CallFunc::create([this] {
+                                                            KeepFinishedPicture();
                                                             director().replaceScene(NextScene(), kFadeSeconds);
                                                         })}));
         return true;
@@ -224,8 +312,11 @@ bool ActivityScene::TopBarTouchBegan() {
         playSound(layout_.cameraSound);
         homeButton->setOpacity(254);
         homeButton->runAction(engine::FadeIn::create(1.0f));
+        // The photo before the button pulses and the flash covers the scene.
+        const AlbumPhoto photo = AddToAlbum(getParent(), OutOfPictures(), 0);
         cameraButton->runAction(PressPulse());
         CameraFlash();
+        if (!photo.empty()) FlyToAlbum(LoadAlbumThumbnail(photo));
         return true;
     }
     return false;
@@ -258,6 +349,44 @@ void ActivityScene::MarkComplete(engine::Sprite* button) {
     if (!first) return;
     const engine::Node* scene = getParent();
     if (scene && scene->kind() == engine::NodeKind::Scene &&
-        EndsActivity(static_cast<const engine::Scene*>(scene)->contentName()))
+        EndsActivity(static_cast<const engine::Scene*>(scene)->contentName())) {
         MarkActivityCompleted(layout_.level);
+        finishedPicturePending_ = true;
+        scheduleOnce([this] { KeepFinishedPicture(); }, kFinishedPictureKey, kFinishedPictureDelay);
+    }
+}
+
+// --- the album -------------------------------------------------------------------------
+
+std::vector<engine::Node*> ActivityScene::OutOfPictures() {
+    std::vector<engine::Node*> out = {homeButton, videoButton, cameraButton, nextButton, idleHint_.hand()};
+    for (engine::Node* node : NodesOutOfPictures()) out.push_back(node);
+    return out;
+}
+
+void ActivityScene::KeepFinishedPicture() {
+    if (!finishedPicturePending_) return;
+    finishedPicturePending_ = false;
+    unschedule(kFinishedPictureKey);
+    AddToAlbum(getParent(), OutOfPictures(), layout_.level);
+}
+
+void ActivityScene::FlyToAlbum(const std::string& thumbnail) {
+    if (thumbnail.empty()) return;
+    // The album pops up beside the camera button, and the photo flies into it.
+    const engine::Vec2 album = cameraButton->getPosition() + engine::Vec2{0, -110};
+    engine::Sprite* icon = createSprite(this, kAlbumIcon, album, kFlightZ, 0, 0);
+    icon->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.15f, 0.8f), engine::DelayTime::create(kFlightSeconds - 0.15f),
+         engine::ScaleTo::create(0.1f, 1.0f), engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.15f, 0),
+         engine::RemoveSelf::create()}));
+    engine::Sprite* photo = createSprite(this, thumbnail, DesignCentre(), kFlightZ + 1, 1, 1);
+    const engine::Size size = photo->getContentSize();
+    const float start = size.width > 0 ? 360.0f / size.width : 1.0f;
+    photo->setScale(start);
+    photo->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::MoveTo::create(kFlightSeconds, album),
+                                engine::ScaleTo::create(kFlightSeconds, start * 0.12f),
+                                engine::RotateBy::create(kFlightSeconds, -20)}),
+         engine::RemoveSelf::create()}));
 }

@@ -48,12 +48,29 @@
 // what that is in WhatNext; once the scene is complete the hint points at
 // the button that leads on, and the activity is recorded as completed
 // (app/completed_activities.h) when the scene is its last stage.
+//
+// The album (app/album.h): the last stage of an activity keeps its finished
+// picture a moment after it is complete (kFinishedPictureDelay), or when
+// its home or next button or the back key leaves it before then; the camera button, where a scene shows one, keeps a
+// photo of the scene and sends a small copy of it flying into an album
+// that pops up by the camera button. Neither shows the top bar, the idle
+// hint's hand, particle effects or the nodes the scene names in
+// NodesOutOfPictures.
+// The frame also attaches the scene to the focus (app/focus.h): the top bar's
+// buttons and the targets the scene names in FocusTargets; and it gives
+// every item dragged to a place a tap of its own (app/tap_to_place.h): a tap
+// on the item the idle hint would drag glides it there through the scene's
+// own drag handlers, so the hint shows that tap. Of two fingers on the
+// screen the scene follows the one put down last: a finger resting on it
+// keeps no tap away.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/idle_hint.h"
+#include "app/tap_to_place.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/node.h"
 
@@ -130,6 +147,7 @@ public:
     virtual void onTouchCancelled(engine::Touch* touch);
     // The back key leads to the level screen (inside the latch).
     virtual void onKeyReleased(int keyCode);
+    void onExit() override;
 
     // Installs the touch listener (not swallowing) and the keyboard listener.
     void setTouchRegister();
@@ -148,8 +166,18 @@ public:
     void MarkComplete(engine::Sprite* button);
     // True while the latch is open (home button at opacity 255).
     bool IsAcceptingInput() const;
+    // The finished picture goes into the album this long after the scene is
+    // complete (the last item has settled, the burst is hidden anyway).
+    static constexpr float kFinishedPictureDelay = 1.0f;
+    // Whether the finished picture is still to be kept.
+    bool KeepsFinishedPicture() const { return finishedPicturePending_; }
     // The scene's idle hint (it runs from setTouchRegister on).
     const IdleHint& idleHint() const { return idleHint_; }
+    // What the focus moves among, in reading order: the top bar's buttons,
+    // then the scene's own FocusTargets.
+    std::vector<const engine::Sprite*> ScreenTargets();
+    // True while a tapped item glides to its place.
+    bool IsGliding() const { return tapToPlace_.Gliding(); }
 
     engine::TouchListener* touchListener = nullptr;
     engine::KeyboardListener* keyboardListener = nullptr;
@@ -191,6 +219,15 @@ protected:
     // What the player can do next, for the idle hint, while the scene is not
     // complete yet: empty while nothing can be done (the default).
     virtual HintTarget WhatNext() { return {}; }
+    // The scene's own buttons that its pictures in the album leave out.
+    virtual std::vector<engine::Node*> NodesOutOfPictures() { return {}; }
+    // The scene's own focus targets (tools, items, places, arrows) in reading
+    // order, WhatNext's among them; none by default.
+    virtual std::vector<const engine::Sprite*> FocusTargets() { return {}; }
+    // Where a tool rubbed over many spots, held now after a tap, goes on to
+    // (layer coordinates, where the finger would go); false when it is done
+    // or nothing is rubbed (the default).
+    virtual bool GlideOnward(engine::Vec2& finger) { return false; }
 
     const FrameLayout& layout() const { return layout_; }
 
@@ -199,13 +236,30 @@ private:
     // Home, video, next, camera: the first hit wins; true when one was hit.
     bool TopBarTouchBegan();
     void CameraFlash();
+    // The photo's small copy flies from the scene into an album icon.
+    void FlyToAlbum(const std::string& thumbnail);
+    void KeepFinishedPicture();
+    std::vector<engine::Node*> OutOfPictures();
     void LeaveToLevelScreen();
     void StoreTouchPoint(engine::Touch* touch);
     // The touch listener takes touches and the latch is open.
     bool AcceptsHint() const;
     HintTarget HintNow();
+    // The listener's handlers: the scene follows the newest finger.
+    bool FingerBegan(engine::Touch* touch);
+    void FingerMoved(engine::Touch* touch);
+    void FingerEnded(engine::Touch* touch, bool cancelled);
+    // Where a finger ends the drag of the item at touchPoint, if the idle
+    // hint `next` drags that item.
+    std::optional<engine::Vec2> DragGoalAt(const HintTarget& next) const;
 
     FrameLayout layout_;
     IdleHint idleHint_;
+    TapToPlace tapToPlace_;
+    // The finger the scene follows, and where it last was (screen points).
+    int followed_ = kNoFinger;
+    engine::Vec2 followedAt_;
+    static constexpr int kNoFinger = -1;
     engine::Sprite* completeButton_ = nullptr;  // set once the scene is complete
+    bool finishedPicturePending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/game_application.h"
 
 #include "app/game_state.h"
+#include "app/grown_up_gate.h"
 #include "app/host_answers.h"
 #include "app/kept_settings.h"
 #include "app/routes.h"
@@ -58,6 +59,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The sound switch and the page of the level screen as the player left
     // them; with the sound off the music starts inaudible.
     RestoreKeptSettings();
+    // A launch starts with no gate up and none asked before.
+    DropGrownUpGate();
     if (Music != 1) {
         dir.audio().setBackgroundMusicVolume(kSilentVolume);
         dir.audio().setEffectsVolume(kSilentVolume);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/grown_up_gate.h"
+
 // Every variable starts from a constant; nothing initialises them at start-up.
 int Music = 1;
 unsigned int SFX = 0;
@@ -26,6 +28,7 @@ int WhichDressTouch = 0;
 int WhichMenDressTouch[kMenDressSlots] = {};
 
 void ResetGameStateForTests() {
+    DropGrownUpGate();
     Music = 1;
     SFX = 0;
     whichLevel = 1;

@@ -37,6 +37,20 @@ engine::Sprite* createSprite(engine::Node* parent, std::string file, engine::Vec
     return sprite;
 }
 
+engine::Node* PictureOrBox(engine::Node* parent, const std::string& file, float width, float height,
+                           engine::Color4B box) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (sprite->texture()) {
+        parent->addChild(sprite);
+        return sprite;
+    }
+    engine::ColorLayer* plain = engine::ColorLayer::create(box, width, height);
+    plain->setIgnoreAnchorPointForPosition(false);
+    plain->setAnchorPoint({0.5f, 0.5f});
+    parent->addChild(plain);
+    return plain;
+}
+
 void AddBlackPartAtBottom(engine::Node* parent) {
     const engine::Size design = director().getDesignSize();
     engine::ColorLayer* band = engine::ColorLayer::create({0, 0, 0, 255}, design.width, design.height);

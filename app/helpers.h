@@ -16,6 +16,12 @@ class Layer;
 // and scales it, and returns it (the scene graph owns it).
 engine::Sprite* createSprite(engine::Node* parent, std::string file, engine::Vec2 position, unsigned int zOrder,
                              float scaleX, float scaleY);
+// The picture `file` added to `parent`, or, where its file is missing (the
+// assets of an older build), a plain box of `box`'s colour and the given
+// size in its place, anchored at its centre, so a dialog can still be seen
+// and answered.
+engine::Node* PictureOrBox(engine::Node* parent, const std::string& file, float width, float height,
+                           engine::Color4B box);
 // A black band over the top strip of the screen, drawn above everything.
 void AddBlackPartAtBottom(engine::Node* parent);
 // Pulses a node to its scale + 0.1 and back over 0.4 s.

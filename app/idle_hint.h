@@ -47,7 +47,13 @@ struct HintSpot {
 // a drag from an item to its place.
 struct HintTarget {
     HintSpot from;  // the node to tap, or the item a drag starts on
-    HintSpot to;    // where a drag ends; no node for a tap
+    HintSpot to;    // where a drag's finger lets go; no node for a tap
+    // Where the dragged item comes to rest on its place when the finger lets
+    // go at `to` (an item held above the finger lands above it), in layer
+    // coordinates: the hand glides on there, so it ends where the item lands.
+    // Unset: at `to`.
+    bool hasLanding = false;
+    engine::Vec2 landing;
     bool empty() const { return from.node == nullptr; }
     bool isDrag() const { return to.node != nullptr; }
     // The event log's TARGET: "FILE" or "drag FROM TO".
@@ -62,6 +68,9 @@ inline HintSpot SpotAt(const engine::Sprite* node, engine::Vec2 at) { return {no
 // Tap `node`; nothing when there is no node.
 HintTarget TapHint(const engine::Layer* layer, const engine::Sprite* node);
 HintTarget DragHint(HintSpot from, HintSpot to);
+// A drag whose item lands at `landing` (layer coordinates) when the finger
+// lets go at `to`.
+HintTarget DragHint(HintSpot from, HintSpot to, engine::Vec2 landing);
 
 class IdleHint {
 public:
@@ -87,6 +96,11 @@ public:
     const HintTarget& shown() const { return shown_; }
     // The hand, once it was shown (hidden again between hints).
     engine::Sprite* hand() const { return hand_; }
+    // Where the fingertip rests once the gesture is over (layer coordinates):
+    // on a lower corner of a tapped node with the hand outside it, so the
+    // hand hides neither its picture nor its label; where a dragged item
+    // lands (on the screen's edge where that lies beyond it).
+    engine::Vec2 restSpot() const { return rest_; }
 
 private:
     void Step();
@@ -94,6 +108,8 @@ private:
     void Hide();
     void Show(const HintTarget& target);
     void Gesture();
+    engine::Vec2 TapRest(bool& mirrored) const;
+    engine::Vec2 OnScreen(engine::Vec2 at) const;
     static bool SameNodes(const HintTarget& a, const HintTarget& b);
 
     engine::Layer* layer_ = nullptr;
@@ -101,6 +117,7 @@ private:
     std::function<HintTarget()> next_;
     engine::Sprite* hand_ = nullptr;
     HintTarget shown_;
+    engine::Vec2 rest_;
     bool showing_ = false;
     double waitSince_ = 0;    // game time the wait started
     double nextGesture_ = 0;  // game time the showing hand shows the way again

@@ -78,3 +78,11 @@ void ItemPanel::TurnPage(PanelArrow arrow) {
     page += arrow == PanelArrow::Next ? 1 : -1;
     BPNextPreviousManage();
 }
+
+std::vector<const engine::Sprite*> PanelTargets(const ItemPanel& panel, const std::vector<engine::Sprite*>& items) {
+    std::vector<const engine::Sprite*> targets;
+    if (panel.previousArrow && panel.previousArrow->getOpacity() == 255) targets.push_back(panel.previousArrow);
+    for (const engine::Sprite* item : items) targets.push_back(item);
+    if (panel.nextArrow && panel.nextArrow->getOpacity() == 255) targets.push_back(panel.nextArrow);
+    return targets;
+}

@@ -58,3 +58,9 @@ public:
     engine::Sprite* nextArrow = nullptr;
     engine::Sprite* previousArrow = nullptr;
 };
+
+// The focus targets of a paged panel showing `items` (its items as pictures):
+// the previous arrow, the items, the next arrow, left to right; a dimmed
+// arrow (nothing that way) is left out, and so are the items of other pages
+// (shrunk to nothing) when the focus looks.
+std::vector<const engine::Sprite*> PanelTargets(const ItemPanel& panel, const std::vector<engine::Sprite*>& items);

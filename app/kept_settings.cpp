@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/focus.h"
 #include "app/game_state.h"
+#include "app/language.h"
 #include "app/routes.h"
 #include "engine/app/director.h"
 #include "engine/store/key_value_store.h"
@@ -24,6 +26,17 @@ int StoredLevel() {
 void RestoreKeptSettings() {
     Music = director().store().getBoolForKey(kSoundOnKey, true) ? 1 : 0;
     if (const int level = StoredLevel()) whichLevel = level;
+    Focus().Reset();
+    Focus().SetOneSwitch(director().store().getBoolForKey(kOneSwitchKey, false));
+    StartLanguage();
+}
+
+void KeepOneSwitch(bool on) {
+    Focus().SetOneSwitch(on);
+    engine::KeyValueStore& store = director().store();
+    if (store.values().count(kOneSwitchKey) && store.getBoolForKey(kOneSwitchKey) == on) return;
+    store.setBoolForKey(kOneSwitchKey, on);
+    store.flush();
 }
 
 void KeepSoundSwitch() {

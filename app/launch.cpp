@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/game_application.h"
+#include "app/language.h"
 #include "app/routes.h"
 #include "bridge/host_calls.h"
 #include "engine/app/application.h"
@@ -23,6 +24,7 @@ LaunchedGame::LaunchedGame(const LaunchSettings& settings) {
     std::error_code ec;
     if (!std::filesystem::is_directory(files.writableDirectory(), ec)) return;
 
+    RequestLanguage(settings.language, settings.systemLanguages);
     if (settings.seed) engine::Random::instance().seed(*settings.seed);
     else engine::Random::instance().seedFromClock();
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Routes;
 
@@ -25,6 +26,8 @@ struct LaunchSettings {
     std::string dataDir;      // the writable folder (made when missing)
     std::string storeFile;    // the key-value store; empty: the store file in dataDir
     std::optional<std::uint32_t> seed;  // none: seeded from the clock
+    std::string language;               // a language code to show ("": the kept choice or the system's)
+    std::vector<std::string> systemLanguages;  // the system's preferred locales, most preferred first
 };
 
 // The game, started in two steps. Made, the engine has its folders, its

@@ -10,9 +10,12 @@ namespace engine {
 class Scene;
 }
 
-// The two places that are not activities (those are numbered from 1).
+// The places that are not activities (those are numbered from 1): the title
+// screen, the level screen, and the album screen the title's album button
+// opens.
 constexpr int kTitleLevel = 0;
 constexpr int kLevelScreenLevel = 20;
+constexpr int kAlbumLevel = 21;
 
 struct Routes {
     // A new scene holding a loading screen that leads to `level`; with

@@ -9,6 +9,8 @@
 // names, no folders spelled as paths.
 #pragma once
 
+#include "engine/core/words.h"
+
 // The picture the title's share writes into the writable folder and the
 // host shares (the Android host activity reads it under this name).
 #define JOYFUL_SHARED_PICTURE "imageNameToSave.png"
@@ -28,9 +30,9 @@ struct Button {
 };
 inline constexpr int kButtonWidth = 190;
 inline constexpr int kButtonHeight = 84;
-inline constexpr Button kYes{"HostDialog_Yes.png", "Yes", true};
-inline constexpr Button kNo{"HostDialog_No.png", "No", false};
-inline constexpr Button kOk{"HostDialog_OK.png", "OK", true};
+inline constexpr Button kYes{"HostDialog_Yes.png", N_("Yes"), true};
+inline constexpr Button kNo{"HostDialog_No.png", N_("No"), false};
+inline constexpr Button kOk{"HostDialog_OK.png", N_("OK"), true};
 inline constexpr Button kButtons[] = {kYes, kNo, kOk};
 
 // A message on one or two lines (the second may be empty): a large first
@@ -42,13 +44,13 @@ struct Message {
 };
 inline constexpr int kMessageWidth = 540;
 inline constexpr int kMessageHeight = 160;
-inline constexpr Message kLeave{"HostDialog_Leave.png", "Leave the game?", "Your wedding will wait for you."};
-inline constexpr Message kSaved{"HostDialog_Saved.png", "Picture saved!", "In Pictures \u203a Saffron Joyful Day"};
-inline constexpr Message kNotSaved{"HostDialog_NotSaved.png", "Oh no!", "The picture could not be saved."};
-inline constexpr Message kNoRoom{"HostDialog_NoRoom.png", "No room for the picture!",
-                                 "Ask a grown-up to make some space."};
-inline constexpr Message kMoreApps{"HostDialog_MoreApps.png", "More games soon!", "New celebrations are on their way."};
-inline constexpr Message kRate{"HostDialog_Rate.png", "Thank you!", "We are so happy you play with us."};
+inline constexpr Message kLeave{"HostDialog_Leave.png", N_("Leave the game?"), N_("Your wedding will wait for you.")};
+inline constexpr Message kSaved{"HostDialog_Saved.png", N_("Picture saved!"), N_("In Pictures \u203a Saffron Joyful Day")};
+inline constexpr Message kNotSaved{"HostDialog_NotSaved.png", N_("Oh no!"), N_("The picture could not be saved.")};
+inline constexpr Message kNoRoom{"HostDialog_NoRoom.png", N_("No room for the picture!"),
+                                 N_("Ask a grown-up to make some space.")};
+inline constexpr Message kMoreApps{"HostDialog_MoreApps.png", N_("More games soon!"), N_("New celebrations are on their way.")};
+inline constexpr Message kRate{"HostDialog_Rate.png", N_("Thank you!"), N_("We are so happy you play with us.")};
 inline constexpr Message kMessages[] = {kLeave, kSaved, kNotSaved, kNoRoom, kMoreApps, kRate};
 
 // The page offers the shared picture in a dialog of its own (its title, the
@@ -58,7 +60,7 @@ struct Offer {
     const char* save;
     const char* close;
 };
-inline constexpr Offer kShareOffer{"Your picture", "Save picture", "Close"};
-inline constexpr const char* kNoPicture = "There is no picture to share.";
+inline constexpr Offer kShareOffer{N_("Your picture"), N_("Save picture"), N_("Close")};
+inline constexpr const char* kNoPicture = N_("There is no picture to share.");
 
 }  // namespace hostdialog

@@ -41,11 +41,13 @@ enum class HostReply {
     X(ShowRewardedVideo, "ShowRewardedVideo", "()V", RewardedVideoWatched, "the rewarded-video button of an activity",                \
       "show the video; when it ends call `callSetRewardedVideoClosed(true)`, and "                              \
       "`callSetRewardedVideoCompleted(true)` when it was watched to the end")                                   \
-    X(OpenShare, "openShare", "()V", None, "the title screen's share button, after the picture was saved",            \
-      "share the picture `" JOYFUL_SHARED_PICTURE "` in the app's files directory")                                   \
-    X(SaveToGallary, "saveToGallary", "(Ljava/lang/String;)V", None, "not called by the current screens",             \
+    X(OpenShare, "openShare", "()V", None,                                                                      \
+      "the title screen's share button, past the grown-ups' gate, after the picture was saved",                 \
+      "share the picture `" JOYFUL_SHARED_PICTURE "` in the app's files directory")                             \
+    X(SaveToGallary, "saveToGallary", "(Ljava/lang/String;)V", None,                                            \
+      "the album screen's export of a photo (its file's path), past the grown-ups' gate",                        \
       "copy the picture at the given path into the device gallery")                                             \
-    X(MoreApps, "moreApps", "()V", None, "the title screen's more-apps button",                                       \
+    X(MoreApps, "moreApps", "()V", None, "the title screen's more-apps button, past the grown-ups' gate",       \
       "open the publisher's page in the store")                                                                 \
     X(RateUs, "RateUs", "()V", None, "not called by the current screens", "open the app's page in the store")         \
     X(ExitGamePopup, "exitGamePopup", "()V", None, "not called by the current screens",                               \

@@ -134,6 +134,8 @@ HintTarget DecorationScene::WhatNext() {
     return {};
 }
 
+std::vector<const engine::Sprite*> DecorationScene::FocusTargets() { return PanelTargets(panel, tools); }
+
 void DecorationScene::ShowNextDesign(int category) {
     const size_t i = static_cast<size_t>(category - 1);
     TapItem();
@@ -141,12 +143,19 @@ void DecorationScene::ShowNextDesign(int category) {
     TapEffect(tools[i]);
 
     engine::Sprite* decoration = decorations[i];
+    const bool wasShown = decoration->getOpacity() == kShown;
     decoration->setOpacity(kShown);
     decoration->setTag(kDoneTag);
     MarkUsed(tools[i]);
 
-    designCounters[i] += 1;
-    if (designCounters[i] > kDesignCount) designCounters[i] = 1;
+    const auto advance = [this, i] {
+        designCounters[i] += 1;
+        if (designCounters[i] > kDesignCount) designCounters[i] = 1;
+    };
+    advance();
+    // A category on show from the start already shows its first design:
+    // its first tap brings the second, so every tap changes the picture.
+    if (wasShown && Format(numbers_.designPattern, category, designCounters[i]) == decoration->getFile()) advance();
     decoration->setTexture(Format(numbers_.designPattern, category, designCounters[i]));
 
     setParticle(this, decoration->getPosition(), false);

@@ -79,6 +79,8 @@ protected:
     bool ContentTouchBegan(bool topBarHit) override;
     // The first category not chosen yet, or the arrow toward its page.
     HintTarget WhatNext() override;
+    // The panel's arrows and the tools of the page, left to right.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
     // --- shared builders ------------------------------------------------------
     // Design 1 of every category at its position and z-order, all at

@@ -1,8 +1,10 @@
 #include "ceremony/haldi.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/action.h"
+#include "engine/app/director.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 
@@ -77,6 +79,7 @@ void Haldi::CreateContent() {
 
 bool Haldi::ContentTouchBegan(bool topBarHit) {
     if (background->getNumberOfRunningActions() > 0) return true;
+    glidedTo_.clear();
     if (IsTouchOnNode(leafPanel, touchPoint)) {
         leafPanel->setTexture("H_lefe.png");
         TapItem();
@@ -117,8 +120,19 @@ void Haldi::ContentTouchEnded() {
     }
 }
 
+// A layer point pulled inside the screen by a few points.
+Vec2 Haldi::OnTheScreen(Vec2 at) const {
+    const engine::Size design = engine::director().getDesignSize();
+    const Vec2 low = convertToNodeSpace({0, 0});
+    const Vec2 high = convertToNodeSpace({design.width, design.height});
+    constexpr float kMargin = 4;
+    return {std::clamp(at.x, low.x + kMargin, high.x - kMargin), std::clamp(at.y, low.y + kMargin, high.y - kMargin)};
+}
+
 // The finger ends where the probe (which rides at the tool's offset from
-// the finger) meets the spot.
+// the finger) meets the spot, pulled onto the screen: in landscape the face
+// stands above the screen's top, which the probe still reaches from the
+// edge (it meets spots up to its own half size away).
 HintTarget Haldi::WhatNext() {
     if (background->getNumberOfRunningActions() > 0 || leafMode || spongeMode) return {};
     const bool leafStep = coverageCounter < kAllCovered;
@@ -128,13 +142,30 @@ HintTarget Haldi::WhatNext() {
     const int waiting = leafStep ? kPlain : kCovered;
     for (engine::Sprite* spot : checkpoints) {
         if (spot->getOpacity() != waiting) continue;
-        const engine::Size size = leafStep ? handLeaf->getContentSize() : spongePanel->getContentSize();
-        const Vec2 offset = leafStep ? Vec2{size.width / 2 - 110, size.height / 2 - 60}
-                                     : Vec2{size.width / 2 - 80, size.height / 2 + 80};
-        return DragHint(SpotOn(this, tool), SpotAt(bride, spot->getPosition() - offset));
+        return DragHint(SpotOn(this, tool), SpotAt(bride, OnTheScreen(spot->getPosition() - ProbeOffset(leafStep))),
+                        spot->getPosition());
     }
     return {};
 }
+
+Vec2 Haldi::ProbeOffset(bool leaf) const {
+    const engine::Size size = leaf ? handLeaf->getContentSize() : spongePanel->getContentSize();
+    return leaf ? Vec2{size.width / 2 - 110, size.height / 2 - 60} : Vec2{size.width / 2 - 80, size.height / 2 + 80};
+}
+
+bool Haldi::GlideOnward(Vec2& finger) {
+    if (!leafMode && !spongeMode) return false;
+    const int waiting = leafMode ? kPlain : kCovered;
+    const Vec2 offset = ProbeOffset(leafMode);
+    const engine::Sprite* next = NextSpotOfGlide(
+        checkpoints, touchPoint + offset, [waiting](const engine::Sprite* spot) { return spot->getOpacity() == waiting; },
+        glidedTo_);
+    if (!next) return false;
+    finger = next->getPosition() - offset;
+    return true;
+}
+
+std::vector<const engine::Sprite*> Haldi::FocusTargets() { return {leafPanel, spongePanel}; }
 
 // --- strokes ----------------------------------------------------------------------------
 

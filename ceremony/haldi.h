@@ -7,6 +7,8 @@
 // picture shows the result. The pulsing next button leads to level 4.
 #pragma once
 
+#include <vector>
+
 #include "app/activity_scene.h"
 #include "engine/core/geometry.h"
 
@@ -68,11 +70,20 @@ protected:
     // The leaf, then the sponge, rubbed from its panel to the first spot
     // still to cover, then to wipe.
     HintTarget WhatNext() override;
+    // The leaf, then the sponge.
+    std::vector<const engine::Sprite*> FocusTargets() override;
+
+    // After a tap on the leaf or the sponge: on to the nearest spot still to
+    // cover or to wipe that this stroke has not gone to yet.
+    bool GlideOnward(engine::Vec2& finger) override;
 
 private:
+    // Where the probe rides from the finger, for the leaf or the sponge.
+    engine::Vec2 ProbeOffset(bool leaf) const;
     void ApplyHaldi();
     void WipeHaldi();
     void LeafStepComplete();
+    engine::Vec2 OnTheScreen(engine::Vec2 at) const;
     void SpongeStepComplete();
     // True when the probe meets checkpoint `index`.
     bool ProbeMeets(int index) const;
@@ -80,4 +91,5 @@ private:
     void PlayStrokeSound(const char* file, float gap);
 
     engine::Touch* movingTouch_ = nullptr;  // the touch of the move being handled
+    std::vector<const engine::Sprite*> glidedTo_;  // the spots a gliding stroke went to
 };

@@ -196,19 +196,26 @@ void HaldiMaking::ContentTouchEnded() {
     selectedIndex = kNothingSelected;
 }
 
-// The finger ends where the held picture, above it, meets the middle of
-// the drop target.
+// The finger lets go where the held picture, above it, meets the middle of
+// the drop target; the hand ends there, in the bowl, where the item lands.
 HintTarget HaldiMaking::WhatNext() {
     if (background->getNumberOfRunningActions() > 0 || selectedIndex != kNothingSelected) return {};
     const Vec2 middle{DropTarget().midX(), DropTarget().midY()};
     if (spoon->getPosition() == spoonHome && spoon->getNumberOfRunningActions() == 0)
-        return DragHint(SpotOn(this, spoon), SpotAt(bowl, middle - Vec2{0, kSpoonLift}));
+        return DragHint(SpotOn(this, spoon), SpotAt(bowl, middle - Vec2{0, kSpoonLift}), middle);
     for (engine::Sprite* item : panelItems) {
         if (item->getOpacity() != 255 || item->getTag() == kPouredTag || item->getNumberOfRunningActions() != 0)
             continue;
-        return DragHint(SpotOn(this, item), SpotAt(bowl, middle - Vec2{0, kItemLift}));
+        return DragHint(SpotOn(this, item), SpotAt(bowl, middle - Vec2{0, kItemLift}), middle);
     }
     return {};
+}
+
+std::vector<const engine::Sprite*> HaldiMaking::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = {spoon};
+    for (const engine::Sprite* item : panelItems)
+        if (item->getOpacity() == 255 && item->getTag() != kPouredTag) targets.push_back(item);
+    return targets;
 }
 
 bool HaldiMaking::IsOnDropTarget(const engine::Node* held) const {

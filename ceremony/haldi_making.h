@@ -79,6 +79,8 @@ protected:
     engine::Scene* NextScene() override;
     // The ingredient whose turn it is, or the spoon, dragged to the bowl.
     HintTarget WhatNext() override;
+    // The spoon once it waits, then the ingredient whose turn it is.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
     // True when the held picture meets the drop target.

@@ -79,7 +79,7 @@ function(joyful_web_page)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_custom_target(joyfulday_web_page ALL
     COMMAND Python3::Interpreter ${src}/page.py --emitted ${emitted} --assets ${JOYFUL_PREBUILT_ASSETS}
-            --order ${JOYFUL_WEB_ASSET_ORDER} --source ${src} --out ${JOYFUL_WEB_OUT}
+            --order ${JOYFUL_WEB_ASSET_ORDER} --source ${src} --po ${PROJECT_SOURCE_DIR}/po --out ${JOYFUL_WEB_OUT}
     DEPENDS ${src}/page.py ${src}/index.html ${src}/host.js ${src}/sw.js ${JOYFUL_WEB_ASSET_ORDER}
     COMMENT "Assembling the page"
     VERBATIM)

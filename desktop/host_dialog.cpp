@@ -20,22 +20,6 @@ constexpr float kMessageY = 215;
 constexpr float kButtonsY = 72;
 constexpr float kButtonSpacing = 250;
 
-// The picture, or where its file is missing (assets of an older build) a
-// plain box of its size, so the dialog can still be seen and answered.
-engine::Node* PictureOrBox(engine::Node* parent, const char* file, float width, float height,
-                           engine::Color4B box) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (sprite->texture()) {
-        parent->addChild(sprite);
-        return sprite;
-    }
-    engine::ColorLayer* plain = engine::ColorLayer::create(box, width, height);
-    plain->setIgnoreAnchorPointForPosition(false);
-    plain->setAnchorPoint({0.5f, 0.5f});
-    parent->addChild(plain);
-    return plain;
-}
-
 }  // namespace
 
 HostDialog::~HostDialog() {
@@ -102,8 +86,10 @@ void HostDialog::highlight(int button) {
 void HostDialog::input(const engine::InputEvent& event) {
     if (!shown()) return;
     if (event.kind == engine::InputEvent::Kind::Key) {
-        if (event.keyCode == engine::kKeyEnter) answer(0);
-        else if (event.keyCode == engine::kKeyBack) answer(int(buttons_.size()) - 1);
+        // A controller's A and B answer as Enter and Escape do.
+        if (event.keyCode == engine::kKeyEnter || event.keyCode == engine::kButtonA) answer(0);
+        else if (event.keyCode == engine::kKeyBack || event.keyCode == engine::kButtonB)
+            answer(int(buttons_.size()) - 1);
         return;
     }
     switch (event.phase) {

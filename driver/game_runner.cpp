@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/kept_settings.h"
+#include "app/language.h"
 #include "app/launch.h"
 #include "bridge/host_calls.h"
 #include "driver/quoting.h"
@@ -22,6 +24,7 @@
 #include "engine/render/texture.h"
 #include "engine/platform/front_end.h"
 #include "engine/platform/standard_streams.h"
+#include "engine/platform/system_locales.h"
 #include "screens/asset_manifest.h"
 #include "screens/scene_table.h"
 
@@ -148,6 +151,8 @@ int runGame(const Options& options, std::unique_ptr<CommandSource> script, const
     settings.assetsDir = options.assetsDir;
     settings.dataDir = options.dataDir;
     if (options.hasSeed || options.monkeyEvents > 0) settings.seed = seed;
+    settings.language = options.language;
+    settings.systemLanguages = engine::systemLocales();
     LaunchedGame game(settings);
     if (!game.ok()) {
         std::fprintf(stderr, "joyfulday: cannot create the data directory %s\n", quotedText(options.dataDir).c_str());
@@ -188,6 +193,7 @@ int runGame(const Options& options, std::unique_ptr<CommandSource> script, const
     if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(options.monkeyEvents, seed, frontEnd.get());
 
     game.launch(*frontEnd, *host, SceneTableRoutes());
+    if (options.oneSwitchSet) KeepOneSwitch(options.oneSwitch);
 
     // Headless runs end with their script (no script: right after launch);
     // in the window the player carries on once the script is done.
@@ -251,6 +257,11 @@ int joyfulMain(const std::vector<std::string>& args, const HostMaker& makeHost) 
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
+    }
+    if (!options.language.empty() && FindLanguage(options.language) < 0) {
+        std::fprintf(stderr, "joyfulday: the game has no language %s; it shows English\n",
+                     quotedText(options.language).c_str());
+        options.language = "en";
     }
     std::string assetsError;
     if (!assetsFolderUsable(options.assetsDir, assetsError)) {

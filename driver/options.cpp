@@ -137,6 +137,17 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string& v, std::string&) { o.screenshotsDir = v; return true; }},
         {"--compare", "GOLDEN_DIR", "with --screenshots: compare every picture with the golden of the same name; exit 1 if any differs",
          [](Options& o, const std::string& v, std::string&) { o.compareDir = v; return true; }},
+        {"--one-switch", "on|off", "play with one switch from now on, or no longer (kept): the focus ring steps by itself "
+                                   "every 1.5 s and Space, Enter or a controller's A taps what it rings",
+         [](Options& o, const std::string& v, std::string& e) {
+             if (v != "on" && v != "off") {
+                 e = "--one-switch wants on or off, not " + quotedText(v);
+                 return false;
+             }
+             o.oneSwitchSet = true;
+             o.oneSwitch = v == "on";
+             return true;
+         }},
         {"--monkey", "N", "send N random taps, drags, keys and host reports, then print a summary line",
          [](Options& o, const std::string& v, std::string& e) {
              long long n = 0;
@@ -148,11 +159,16 @@ const std::vector<OptionSpec>& optionTable() {
              return true;
          }},
         {"--banner", "", "frame the whole design, the banner's band and the empty strip above the content "
-                         "included (a window otherwise shows the game's content only, as large as it fits)",
+                         "included (a portrait window otherwise shows the game's content only, as large as it "
+                         "fits; a landscape one always shows the whole design, its top bar in the band)",
          [](Options& o, const std::string&, std::string&) { o.banner = true; return true; }},
         {"--bleed", "", "headless pictures as a window or the page shows them: the game's content framed (the "
                         "whole design with --banner), the scene's backdrop going on past it to the window's edges",
          [](Options& o, const std::string&, std::string&) { o.bleed = true; return true; }},
+        {"--language", "CODE", "the language the game shows (en, hi, bn, mr, te, ta), whatever the system's; "
+                               "an unknown CODE is English (default: the language chosen on the title, else "
+                               "the system's preferred language that the game has, else en)",
+         [](Options& o, const std::string& v, std::string&) { o.language = v; return true; }},
         {"--stats", "", "at exit, one line of frame and memory statistics on standard error (docs/stats.md)",
          [](Options& o, const std::string&, std::string&) { o.stats = true; return true; }},
         {"--help", "", "this text",
@@ -270,13 +286,20 @@ std::string usageText() {
     text +=
         "\ncontrols:\n"
         "  mouse or touch            the left button is a finger: tap, or hold and drag\n"
-        "  Escape                    back (on the title screen it asks whether to leave); in a dialog: No, OK\n"
+        "  Escape                    back (on the title screen it asks whether to leave); in a dialog: No, OK;\n"
+        "                            closes the grown-ups' gate\n"
+        "  0 to 9                    the grown-ups' gate: its number's two digits answer it\n"
         "  Enter                     in a dialog: Yes, OK\n"
+        "  Escape                    back (on the title screen it asks whether to leave); in a dialog: No, OK\n"
+        "  Enter                     in a dialog: Yes, OK; else as Space\n"
+        "  arrows, Tab, Shift+Tab    move the focus ring (it shows from the first key, a touch hides it)\n"
+        "  Space                     tap what the ring rings (a dragged item goes to its place)\n"
+        "  game controller           D-pad or left stick move the ring, A taps, B back, Start the next step\n"
         "  F11, Alt+Enter            fullscreen on and off\n"
         "\nfiles:\n"
         "  assets                    " + defaultAssetsDirectory() + " (--assets)\n"
         "  saved data                " + defaultDataDirectory() +
-        " (--data-dir): the game's settings file and the shared picture\n"
+        " (--data-dir): the game's settings file, the shared picture and the album (album/)\n"
         "  shared pictures           the pictures folder (xdg-user-dir PICTURES, else ~/Pictures), in\n"
         "                            Saffron Joyful Day/, one new file for every share (in a window)\n";
     return text;
@@ -298,7 +321,12 @@ bool playsLandscape(const Options& options) {
 
 engine::DesignFrame windowFrame(const Options& options) {
     if (options.banner) return nullptr;
-    return [](engine::Size design) { return ScreenContentArea(design); };
+    return [](engine::Size design) {
+        // The landscape screens put their top bar (home, next) in the band:
+        // framed without it they could not be finished.
+        if (design.width > design.height) return engine::Rect(0, 0, design.width, design.height);
+        return ScreenContentArea(design);
+    };
 }
 
 std::string effectiveLogFile(const Options& options) {

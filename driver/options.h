@@ -41,6 +41,9 @@ struct Options {
     bool stats = false;           // --stats: frame and memory statistics at exit
     bool banner = false;          // --banner: a window frames the whole design, the banner's band included
     bool bleed = false;           // --bleed: headless pictures as a window frames them, the backdrop to its edges
+    bool oneSwitchSet = false;    // --one-switch given: kept in the store from this run on
+    bool oneSwitch = false;
+    std::string language;         // --language CODE ("": the kept choice or the system's)
 };
 
 // Defaults: the assets built with the game and the user's data directory.
@@ -70,10 +73,11 @@ engine::Orientation effectiveOrientation(const Options& options);
 // when no size is given is landscape, as headless).
 bool playsLandscape(const Options& options);
 
-// What a window (or the page) of these options frames: the game's content,
-// without the band kept for a phone's banner and the strip the screen fit
-// leaves empty; with --banner (none) the whole design. Headless runs always
-// show the whole design.
+// What a window (or the page) of these options frames: in portrait the
+// game's content, without the band kept for a phone's banner and the strip
+// the screen fit leaves empty; in landscape, whose top bar lies in that band,
+// the whole design, as a phone shows it; with --banner (none) the whole
+// design in both. Headless runs always show the whole design.
 engine::DesignFrame windowFrame(const Options& options);
 
 // Where the event log goes for these options: "" none, "-" standard output.

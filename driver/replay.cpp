@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/grown_up_gate.h"
 #include "bridge/entry_points.h"
 #include "driver/quoting.h"
 #include "engine/app/application.h"
@@ -137,6 +138,41 @@ Replay::Outcome Replay::execute(const Command& c) {
         director().dispatchInput(event);
         return Outcome::Next;
     }
+    case CommandKind::Gate: {
+        // A tap on a number, as a grown-up (or a child) gives it; the finger
+        // lifts where that button is a frame later.
+        const int button = GrownUpGateAnswerButton(c.index == 1);
+        if (button < 0) {
+            fail(c, "no grown-ups' gate shows");
+            return Outcome::Failed;
+        }
+        touch(static_cast<int>(TouchPhase::Began), GrownUpGateButtonCentre(button));
+        pending_ = Pending::GateUp;
+        gateButton_ = button;
+        framesLeft_ = 1;
+        return Outcome::Next;
+    }
+    case CommandKind::Key: {
+        if (c.fullscreen) {
+            if (frontEnd_) frontEnd_->switchFullscreen();
+            return Outcome::Next;
+        }
+        engine::InputEvent event;
+        event.kind = engine::InputEvent::Kind::Key;
+        event.keyCode = c.keyCode;
+        director().dispatchInput(event);
+        return Outcome::Next;
+    }
+    case CommandKind::Pad: {
+        std::string why;
+        if (!pad_.attach(&why)) {
+            fail(c, "no game controller could be attached: " + why);
+            return Outcome::Failed;
+        }
+        pad_.press(static_cast<engine::VirtualController::Button>(c.padButton),
+                   [](const engine::InputEvent& event) { director().dispatchInput(event); });
+        return Outcome::Next;
+    }
     case CommandKind::Background:
     case CommandKind::Foreground: {
         engine::Application* app = engine::Application::getInstance();
@@ -191,6 +227,8 @@ Replay::Status Replay::advance() {
             }
             if (pending_ == Pending::TapUp || pending_ == Pending::Drag)
                 touch(static_cast<int>(TouchPhase::Ended), to_);
+            if (pending_ == Pending::GateUp)
+                touch(static_cast<int>(TouchPhase::Ended), GrownUpGateButtonCentre(gateButton_));
             pending_ = Pending::None;
             continue;
         }

@@ -12,6 +12,7 @@
 #include "driver/command_source.h"
 #include "driver/dump.h"
 #include "driver/script.h"
+#include "engine/platform/game_controllers.h"
 
 namespace engine {
 class FrontEnd;
@@ -41,7 +42,7 @@ public:
     DumpIds& ids() { return ids_; }
 
 private:
-    enum class Pending { None, Wait, TapUp, Drag };
+    enum class Pending { None, Wait, TapUp, Drag, GateUp };
     enum class Outcome { Next, Quit, Failed };
     Outcome execute(const Command& command);
     bool fail(const Command& command, const std::string& message);
@@ -54,6 +55,8 @@ private:
 
     std::unique_ptr<CommandSource> source_;
     engine::FrontEnd* frontEnd_;
+    // Plugged in at the first `pad` command, out when the replay ends.
+    engine::VirtualController pad_;
     std::string error_;
     DumpIds ids_;
 
@@ -65,6 +68,7 @@ private:
     int dragSteps_ = 0;
     engine::Vec2 from_;
     engine::Vec2 to_;
+    int gateButton_ = 0;  // the gate's button a `gate` command pressed
 };
 
 // Runs a replay to its end: advance, one frame, advance... Returns the final

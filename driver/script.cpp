@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "driver/numbers.h"
+#include "engine/input/input.h"
+#include "engine/platform/game_controllers.h"
 #include "driver/quoting.h"
 
 namespace driver {
@@ -206,7 +208,51 @@ bool parseScriptLine(const std::string& line, int lineNumber, Command& out, bool
     if (name == "key") {
         out.kind = CommandKind::KeyBack;
         if (words.size() == 2 && words[1].text == "back") return true;
-        error = "expected 'key back'";
+        struct NamedKey {
+            const char* name;
+            int code;
+        };
+        static const NamedKey kKeys[] = {
+            {"left", engine::kKeyLeft},   {"right", engine::kKeyRight},       {"up", engine::kKeyUp},
+            {"down", engine::kKeyDown},   {"tab", engine::kKeyTab},           {"shift-tab", engine::kKeyBackTab},
+            {"enter", engine::kKeyEnter}, {"space", engine::kKeySpace},       {"escape", engine::kKeyBack},
+            {"f11", 0},
+        };
+        for (const NamedKey& key : kKeys) {
+            if (words.size() != 2 || words[1].text != key.name) continue;
+            out.kind = CommandKind::Key;
+            out.keyCode = key.code;
+            out.fullscreen = key.code == 0;
+            return true;
+        }
+        error = "expected 'key back' or 'key NAME', NAME one of left right up down tab shift-tab enter space escape f11";
+        return false;
+    }
+    if (name == "pad") {
+        using Button = engine::VirtualController::Button;
+        struct NamedButton {
+            const char* name;
+            Button button;
+        };
+        static const NamedButton kButtons[] = {{"up", Button::Up}, {"down", Button::Down}, {"left", Button::Left},
+                                               {"right", Button::Right}, {"a", Button::A}, {"b", Button::B},
+                                               {"start", Button::Start}};
+        for (const NamedButton& button : kButtons) {
+            if (words.size() != 2 || words[1].text != button.name) continue;
+            out.kind = CommandKind::Pad;
+            out.padButton = static_cast<int>(button.button);
+            return true;
+        }
+        error = "expected 'pad BUTTON', BUTTON one of up down left right a b start";
+        return false;
+    }
+    if (name == "gate") {
+        out.kind = CommandKind::Gate;
+        if (words.size() == 2 && (words[1].text == "pass" || words[1].text == "fail")) {
+            out.index = words[1].text == "pass" ? 1 : 0;
+            return true;
+        }
+        error = "expected 'gate pass' or 'gate fail'";
         return false;
     }
     if (name == "host") {

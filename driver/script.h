@@ -23,6 +23,9 @@ enum class CommandKind {
     TapNode,     // image, index
     DragNode,    // image -> b over seconds
     KeyBack,
+    Gate,        // answer the grown-ups' gate: rightly when `index` is 1
+    Key,         // a keyboard key: keyCode, or F11 (fullscreen) when `fullscreen`
+    Pad,         // a game-controller button: padButton
     Background,
     Foreground,
     Host,        // host entry point `name`, optional `hostArg`
@@ -47,6 +50,9 @@ struct Command {
     int index = 0;     // which matching node (tapnode)
     HostEntry host = HostEntry::BackOnKeyBack;
     double hostArg = 0;
+    int keyCode = 0;          // key: the engine's key code
+    bool fullscreen = false;  // key f11
+    int padButton = 0;        // pad: engine::VirtualController::Button
 };
 
 // Reads one line. Returns false with `error` set when the line cannot be

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/language.h"
 #include "driver/game_runner.h"
 #include "driver/golden.h"
 #include "driver/playthrough_scripts.h"
@@ -78,14 +79,26 @@ std::string PrepareHintPass(const std::string& script, const std::string& shotsD
         }
         char wait[32];
         std::snprintf(wait, sizeof wait, "wait %g", kHintPictureWait);
+        const std::string name =
+            shotsDir + line.substr(std::string("shot {SHOTS}").size(), at - std::string("shot {SHOTS}").size());
+        // Then the first key: the hand goes and the focus ring shows on the
+        // next step; the touch that follows hides it again.
         out << wait << "\n"
-            << "shot " << shotsDir << line.substr(std::string("shot {SHOTS}").size(), at - std::string("shot {SHOTS}").size())
-            << "-hint.png\n";
+            << "shot " << name << "-hint.png\n"
+            << "key tab\n"
+            << "shot " << name << "-focus.png\n";
     }
     return out.str();
 }
 
 namespace {
+
+// The title, then its album button: the album of a game that has kept nothing yet.
+constexpr const char* kEmptyAlbumScript =
+    "wait 6.2\n"
+    "tapnode MS_Album.png\n"
+    "wait 6.5\n"
+    "shot {SHOTS}/18-album-empty.png\n";
 
 int playScript(const Options& options, const std::string& text, const HostMaker& makeHost) {
     std::vector<Command> script;
@@ -162,8 +175,13 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         std::fprintf(stderr, "joyfulday: cannot create a temporary store for the gallery\n");
         return kUsageExit;
     }
+    // Another language than English: the words are what changes, so the
+    // upright design (a phone's) without the hint pass shows them all.
+    const bool english = options.language.empty() || FindLanguage(options.language) == 0;
     int status = 0;
     for (const GalleryShape& o : kGalleryShapes) {
+        const bool landscape = o.landscape;
+        if (!english && (landscape || o.asWindow)) continue;
         const std::string sub = dir + "/" + o.folder;
         if (!engine::makeDirectories(sub)) {
             std::fprintf(stderr, "joyfulday: cannot create %s\n", quotedText(sub).c_str());
@@ -173,6 +191,9 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         Options run = options;
         run.headless = true;
         run.window = {float(o.width), float(o.height)};
+        // The same build gives the same pictures on any machine: English
+        // unless the gallery is asked for a language.
+        if (run.language.empty()) run.language = "en";
         run.dataDir = store + "/" + o.folder;
         if (o.asWindow) {
             run.bleed = true;
@@ -189,15 +210,15 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
             run.logSet = true;
             run.logFile = sub + "/events.log";
         }
-        const bool landscape = o.landscape;
         // Each orientation plays from the state a fresh process starts with:
         // the first run's choices (and the level screen's page) must not
         // carry over into the second.
         ResetGameStateForTests();
         status = playScript(run, PreparePlaythrough(PlaythroughScript(landscape), sub, true, true), makeHost);
         if (status != 0) break;
-        // The other shapes show the same screens' idle hints as portrait.
-        if (o.asWindow) continue;
+        // Another language, and the other shapes, show the same screens'
+        // idle hints as English upright.
+        if (!english || o.asWindow) continue;
         // The hint pictures in a run of their own: its waits move every later
         // moment of the game, so the pictures above are not taken from it.
         Options hints = run;
@@ -205,6 +226,13 @@ int runGallery(const Options& options, const HostMaker& makeHost) {
         if (!options.logSet) hints.logFile = sub + "/hints.log";
         ResetGameStateForTests();
         status = playScript(hints, PrepareHintPass(PlaythroughScript(landscape), sub), makeHost);
+        if (status != 0) break;
+        // The album before anything went into it, from a store of its own.
+        Options empty = run;
+        empty.dataDir = store + "/" + o.folder + "-empty-album";
+        if (!options.logSet) empty.logFile = sub + "/empty-album.log";
+        ResetGameStateForTests();
+        status = playScript(empty, PreparePlaythrough(kEmptyAlbumScript, sub, true, true), makeHost);
         if (status != 0) break;
     }
     std::error_code ec;

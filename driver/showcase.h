@@ -30,7 +30,8 @@ constexpr double kHintPictureWait = 6.8;
 
 // The gallery's second pass: the script with every picture left out and,
 // in place of each scene's start picture, a wait of kHintPictureWait and
-// `shot DIR/NAME-hint.png` (the scene with its idle hint showing).
+// `shot DIR/NAME-hint.png` (the scene with its idle hint showing), then a
+// first key and `shot DIR/NAME-focus.png` (the focus ring on the next step).
 std::string PrepareHintPass(const std::string& script, const std::string& shotsDir);
 
 // --demo: plays the playthrough in the window, or headless with a picture of
@@ -41,7 +42,9 @@ int runDemo(const Options& options, const HostMaker& makeHost);
 constexpr uint32_t kGallerySeed = 1;
 
 // --screenshots DIR: both orientations headless, each played twice (its
-// start and completed pictures, then its hint pictures), then DIR/index.html; with
+// start and completed pictures, then its hint pictures), and a short run
+// that opens the album before anything went into it
+// (NN-album-empty.png), then DIR/index.html; with
 // --compare GOLDEN_DIR, each picture is compared with its golden and the
 // index shows golden, new and difference (exit 1 when any fails).
 int runGallery(const Options& options, const HostMaker& makeHost);

@@ -44,6 +44,9 @@ inline void checkInput(const uint8_t* data, size_t size) {
         FUZZ_REQUIRE(c.index >= 0);
         if (c.kind == CommandKind::TapNode || c.kind == CommandKind::DragNode || c.kind == CommandKind::Shot)
             FUZZ_REQUIRE(!c.text.empty());
+        // A key is a key code or the fullscreen switch; a button one of the controller's seven.
+        if (c.kind == CommandKind::Key) FUZZ_REQUIRE(c.fullscreen != (c.keyCode != 0));
+        if (c.kind == CommandKind::Pad) FUZZ_REQUIRE(c.padButton >= 0 && c.padButton <= 6);
     }
 }
 

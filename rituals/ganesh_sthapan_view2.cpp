@@ -133,6 +133,7 @@ bool GaneshSthapanView2::ContentTouchBegan(bool topBarHit) {
     if (i < 0) return true;
     TapItem();
     selectedIndex = i;
+    glidedTo_.clear();
     HideWaitingTargets();
     LiftItem(i);
     // The vessel and the towel have no place to show.
@@ -273,17 +274,39 @@ HintTarget GaneshSthapanView2::WhatNext() {
     if (dragItems[kVessel]->getTag() != kPlacedTag) {
         const HintTarget vessel = TapIconHint(kVessel, PanelSpot());
         if (vessel.empty()) return {};
-        return DragHint(vessel.from, SpotAt(idol, {kHead.midX(), kHead.midY() - kLiftAboveFinger}));
+        return DragHint(vessel.from, SpotAt(idol, {kHead.midX(), kHead.midY() - kLiftAboveFinger}),
+                        {kHead.midX(), kHead.midY()});
     }
     if (wipeCounter < kWipeDone) {
         const HintTarget towel = TapIconHint(kTowel, PanelSpot());
         if (towel.empty()) return {};
         for (const engine::Sprite* drop : drops)
             if (drop->getTag() != kPlacedTag)
-                return DragHint(towel.from, SpotAt(drop, drop->getPosition() - Vec2{0, kLiftAboveFinger}));
+                return DragHint(towel.from, SpotAt(drop, drop->getPosition() - Vec2{0, kLiftAboveFinger}),
+                                drop->getPosition());
         return {};
     }
     return DragToTargetHint(placedCounter, PanelSpot());
+}
+
+std::vector<const engine::Sprite*> GaneshSthapanView2::FocusTargets() {
+    std::vector<const engine::Sprite*> targets;
+    for (int index : {kKanku, kChokha}) {
+        const int tag = targetItems[static_cast<size_t>(index)]->getTag();
+        if (tag == kAwaitsFirstTap || tag == kAwaitsSecondTap) targets.push_back(targetItems[static_cast<size_t>(index)]);
+    }
+    for (const engine::Sprite* target : PujaDragScene::FocusTargets()) targets.push_back(target);
+    return targets;
+}
+
+bool GaneshSthapanView2::GlideOnward(Vec2& finger) {
+    if (selectedIndex != kTowel) return false;
+    const engine::Sprite* next =
+        NextSpotOfGlide(drops, touchPoint + Vec2{0, kLiftAboveFinger},
+                        [](const engine::Sprite* drop) { return drop->getTag() != kPlacedTag; }, glidedTo_);
+    if (!next) return false;
+    finger = next->getPosition() - Vec2{0, kLiftAboveFinger};
+    return true;
 }
 
 engine::Scene* GaneshSthapanView2::NextScene() { return GaneshSthapanView3::createScene(); }

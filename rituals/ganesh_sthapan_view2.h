@@ -65,8 +65,15 @@ protected:
     // The vessel to the head, the towel to a drop, the next item to its
     // place, then kanku or chokha, whichever waits for its tap.
     HintTarget WhatNext() override;
+    // Kanku and chokha while one waits for its tap, then the panel's item.
+    std::vector<const engine::Sprite*> FocusTargets() override;
+
+    // After a tap on the towel: on to the nearest drop left that this stroke
+    // has not gone to yet.
+    bool GlideOnward(engine::Vec2& finger) override;
 
 private:
+    std::vector<const engine::Sprite*> glidedTo_;  // the drops a gliding stroke went to
     // True when the target is tapped while it runs its single waiting pulse.
     bool AcceptsTap(int index) const;
     void TapKanku();

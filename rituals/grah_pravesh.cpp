@@ -105,6 +105,15 @@ HintTarget GrahPravesh::WhatNext() {
     return {};
 }
 
+std::vector<const engine::Sprite*> GrahPravesh::FocusTargets() {
+    std::vector<const engine::Sprite*> targets;
+    if (aartiLayer->getScaleX() != 0) return targets;
+    for (const engine::Sprite* item : panelItems)
+        if (item->getOpacity() == 255) targets.push_back(item);
+    if (kalashLady->getOpacity() == 255) targets.push_back(kalashLady);
+    return targets;
+}
+
 void GrahPravesh::StartAarti() {
     backdrop->runAction(engine::FadeTo::create(1.5f, 100));
     aartiLayer->runAction(engine::ScaleTo::create(0.5f, 1.0f));

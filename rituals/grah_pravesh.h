@@ -69,4 +69,6 @@ protected:
     // The aarti item, then the kalash item once it is usable, then the lady
     // (nothing while the aarti pop-up is up).
     HintTarget WhatNext() override;
+    // The panel's items that can be used, then the lady.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 };

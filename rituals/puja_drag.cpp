@@ -109,7 +109,15 @@ HintTarget PujaDragScene::DragToTargetHint(int index, Vec2 spot) const {
     const HintTarget icon = TapIconHint(index, spot);
     if (icon.empty()) return {};
     const engine::Sprite* target = targetItems[static_cast<size_t>(index)];
-    return DragHint(icon.from, SpotAt(target, target->getPosition() - Vec2{0, kLiftAboveFinger}));
+    return DragHint(icon.from, SpotAt(target, target->getPosition() - Vec2{0, kLiftAboveFinger}),
+                    target->getPosition());
+}
+
+std::vector<const engine::Sprite*> PujaDragScene::FocusTargets() {
+    std::vector<const engine::Sprite*> targets;
+    for (const engine::Sprite* icon : panelItems)
+        if (icon->getOpacity() == 255) targets.push_back(icon);
+    return targets;
 }
 
 Vec2 PujaDragScene::PanelItemInLayer(int index) const {

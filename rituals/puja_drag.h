@@ -125,6 +125,8 @@ public:
 
     // A panel icon's position in the layer's coordinates.
     engine::Vec2 PanelItemInLayer(int index) const;
+    // The panel's icons that show (the one whose turn it is).
+    std::vector<const engine::Sprite*> FocusTargets() override;
     // Panel icon `index` springs into `spot` (panel coordinates): an
     // elastic ease-out (period 0.5) of a 0.5-second move.
     void SlideInPanelItem(int index, engine::Vec2 spot);

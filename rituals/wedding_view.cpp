@@ -169,6 +169,13 @@ HintTarget WeddingView::WhatNext() {
     return {};
 }
 
+std::vector<const engine::Sprite*> WeddingView::FocusTargets() {
+    std::vector<const engine::Sprite*> targets;
+    if (IsPopupShowing()) return targets;
+    for (const engine::Sprite* tool : tools) targets.push_back(tool);
+    return targets;
+}
+
 void WeddingView::ToolBurst(Vec2 position) { setParticle(this, position, false); }
 
 void WeddingView::RunStep(int tool) {

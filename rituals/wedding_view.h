@@ -79,6 +79,8 @@ protected:
     // The tool of the step that waits on the panel (none while a pop-up is
     // up or the tools slide).
     HintTarget WhatNext() override;
+    // The tool on the panel (none while a pop-up is up).
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
     // The step of tool `tool` (1 to 6).

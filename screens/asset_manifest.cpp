@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <set>
 
+#include "app/grown_up_gate_pictures.h"
+#include "app/language.h"
+#include "app/languages.h"
 #include "bridge/host_dialogs.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
@@ -26,9 +29,18 @@ constexpr FileRange kSharedFiles[] = {
     {"Panel_Next.png"},
     {"side panel.png"},
     {"Makeup_panel.png"},
-    // The idle hint's hand and the tick on a used tool.
+    // The idle hint's hand, the tick on a used tool and the focus ring.
     {"HintHand.png"},
     {"HintTick.png"},
+    // The grown-ups' gate.
+    {gatepictures::kBoard},
+    {gatepictures::kQuestion},
+    {gatepictures::kNumberPattern, gatepictures::kFirstNumber, gatepictures::kLastNumber},
+    {gatepictures::kButton},
+    {gatepictures::kDigitPattern, 0, 9},
+    {gatepictures::kClose},
+    {"FocusRingCorner.png"},
+    {"FocusRingEdge.png"},
 
     // Sounds.
     {"music.mp3"},
@@ -130,6 +142,13 @@ bool readable(const std::string& name, const std::vector<unsigned char>& bytes) 
 std::vector<std::string> AllAssetNames() {
     std::vector<std::string> listed;
     ExpandFileRanges(kSharedFiles, listed);
+    // The list of the pictures with words (their versions in the other
+    // languages stand beside them, see MissingAssets), and the title's
+    // language button with its row of every language's own name.
+    listed.emplace_back(kWordedPicturesList);
+    listed.emplace_back(kLanguageButtonPicture);
+    listed.emplace_back(kLanguageRowPicture);
+    for (const Language& language : kLanguages) listed.push_back(LanguageNamePicture(language.code));
     bool brideListed = false;
     for (const PlaceFacts& place : kPlaces) {
         if (!brideListed && ShowsTheBride(place.figures)) {
@@ -155,8 +174,23 @@ std::vector<std::string> MissingAssets(const std::string& assetsDir) {
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
     std::vector<std::string> missing;
     std::vector<unsigned char> bytes;
-    for (const std::string& name : AllAssetNames()) {
+    const std::vector<std::string> names = AllAssetNames();
+    for (const std::string& name : names) {
         if (!engine::readWholeFile(dir + name, bytes) || !readable(name, bytes)) missing.push_back(name);
+    }
+    // Every picture with words in every other language; the list names
+    // only pictures of the manifest.
+    if (!engine::readWholeFile(dir + kWordedPicturesList, bytes)) return missing;
+    const std::set<std::string> known(names.begin(), names.end());
+    for (const std::string& name : WordedPictureNames(bytes)) {
+        if (!known.count(name)) {
+            missing.push_back(std::string(kWordedPicturesList) + ": " + name);
+            continue;
+        }
+        for (int i = 1; i < kLanguageCount; ++i) {
+            const std::string version = std::string(kLanguageFolder) + kLanguages[i].code + "/" + name;
+            if (!engine::readWholeFile(dir + version, bytes) || !readable(version, bytes)) missing.push_back(version);
+        }
     }
     return missing;
 }

@@ -119,7 +119,24 @@ void LevelScreen::AddStars() {
 
 bool LevelScreen::IsAcceptingInput() const { return homeButton && homeButton->getOpacity() == 255; }
 
-HintTarget LevelScreen::WhatNext() { return TapHint(this, pictures[page]); }
+HintTarget LevelScreen::WhatNext() {
+    if (!IsActivityCompleted(page + 1)) return TapHint(this, pictures[page]);
+    for (int step = 1; step < kPageCount; ++step) {
+        const int other = (page + step) % kPageCount;
+        if (IsActivityCompleted(other + 1)) continue;
+        engine::Sprite* arrow = other > page ? nextArrow : previousArrow;
+        return arrow->getOpacity() == kActive ? TapHint(this, arrow) : HintTarget{};
+    }
+    return TapHint(this, homeButton);
+}
+
+// A dimmed arrow has no page to turn to.
+std::vector<const engine::Sprite*> LevelScreen::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = {homeButton, pictures[page]};
+    for (const engine::Sprite* arrow : {previousArrow, nextArrow})
+        if (arrow->getOpacity() == kActive) targets.push_back(arrow);
+    return targets;
+}
 
 void LevelScreen::NextPreviousMethod() {
     for (int i = 0; i < kPageCount; ++i) {

@@ -23,8 +23,12 @@ public:
     bool onTouchBegan(engine::Touch* touch) override;
     void onKeyReleased(int keyCode) override;
     bool IsAcceptingInput() const override;
-    // The page's picture.
+    // The page's picture while its activity has no star; else the arrow
+    // toward the next activity without one (counting on from the page,
+    // around to the first), or home once every activity has its star.
     HintTarget WhatNext() override;
+    // Home, the page's picture, then the arrows.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
     // Shows the current page and sets the arrows' states.
     void NextPreviousMethod();

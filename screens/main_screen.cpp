@@ -5,8 +5,11 @@
 #include "app/activity_scene.h"
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/grown_up_gate.h"
 #include "app/helpers.h"
 #include "app/kept_settings.h"
+#include "app/language.h"
+#include "app/languages.h"
 #include "app/routes.h"
 #include "bridge/bridge_class.h"
 #include "engine/actions/action.h"
@@ -14,7 +17,9 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/texture.h"
 #include "screens/loading_screen.h"
+#include "screens/scene_pictures.h"
 #include "styling/appearance.h"
 
 using engine::director;
@@ -118,6 +123,19 @@ bool MainScreen::init() {
     soundButton = createSprite(this, Music == 1 ? "Sound-On.png" : "Sound-OFF.png", DesignCentre(), 0, 1, 1);
     soundButton->setPosition(ByOrientation(Vec2{754, 713}, Vec2{498, 969}));
     Wobble(soundButton, 39);
+    // Beside the sound switch: on its left in landscape, below it upright
+    // (where the title's ribbon takes its left). Its sway is fixed, so the
+    // title's random draws stay as they were.
+    languageButton = createSprite(this, kLanguageButtonPicture, ByOrientation(Vec2{649, 713}, Vec2{498, 862}), 0, 1, 1);
+    languageButton->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::RotateTo::create(1.2f, 12), engine::RotateTo::create(1.2f, -12)})));
+
+    // The album, in the lower right corner, clear of the other buttons (and,
+    // in landscape, below the band that hides the corner buttons). Its
+    // breathing draws no random number, so every later draw stays the same.
+    albumButton = createSprite(this, "MS_Album.png", ByOrientation(Vec2{944, 92}, Vec2{688, 96}), 0, 1, 1);
+    albumButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(1.1f, 1.08f), engine::ScaleTo::create(1.1f, 1.0f)})));
 
     // Emits nothing until the title is tapped.
     flowerParticle = engine::ParticleSystem::create("FlowerFolling5.plist");
@@ -141,6 +159,10 @@ void MainScreen::BusyFor(float seconds) {
 bool MainScreen::onTouchBegan(engine::Touch* touch) {
     StoreTouchPoint(touch);
     if (playButton->getOpacity() != 255) return true;
+    if (languageRow) {
+        TouchLanguageRow();
+        return true;
+    }
 
     if (IsTouchOnNode(playButton, touchPoint)) {
         playButton->setOpacity(254);  // for good: the screen is leaving
@@ -153,17 +175,31 @@ bool MainScreen::onTouchBegan(engine::Touch* touch) {
         TapButton();
         BusyFor(1.0f);
         TapEffect(moreAppsButton);
-        BridgeClass::moreApps();
+        // Leaving the game: only a grown-up goes on.
+        AskGrownUp([] { BridgeClass::moreApps(); });
     } else if (IsTouchOnNode(shareButton, touchPoint)) {
         TapButton();
         BusyFor(1.0f);
         TapEffect(shareButton);
-        ShareScreen();
+        AskGrownUp([this] { ShareScreen(); });
+    } else if (IsTouchOnNode(albumButton, touchPoint)) {
+        TapButton();
+        playButton->setOpacity(254);  // for good: the screen is leaving
+        setParticle(this, touchPoint, false);
+        albumButton->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.2f, 0.8f), engine::ScaleTo::create(0.2f, 1.0f), engine::CallFunc::create([] {
+                 director().replaceScene(LoadingScreen::createScene(kAlbumLevel, false), 1.0f);
+             })}));
     } else if (IsTouchOnNode(soundButton, touchPoint)) {
         TapButton();
         BusyFor(0.5f);
         TapEffect(soundButton);
         ToggleSound();
+    } else if (IsTouchOnNode(languageButton, touchPoint)) {
+        TapButton();
+        BusyFor(0.5f);
+        TapEffect(languageButton);
+        OpenLanguageRow();
     } else if (IsTouchOnNode(title, touchPoint) && title->getOpacity() == 255) {
         title->setOpacity(254);
         ParticlePos();
@@ -187,6 +223,8 @@ void MainScreen::ShareScreen() {
     moreAppsButton->setVisible(false);
     shareButton->setVisible(false);
     soundButton->setVisible(false);
+    albumButton->setVisible(false);
+    languageButton->setVisible(false);
     setScale(1.0f);
     setPositionY(0.0f);
     BridgeClass::shareImage();
@@ -195,6 +233,8 @@ void MainScreen::ShareScreen() {
     moreAppsButton->setVisible(true);
     shareButton->setVisible(true);
     soundButton->setVisible(true);
+    albumButton->setVisible(true);
+    languageButton->setVisible(true);
 }
 
 void MainScreen::ToggleSound() {
@@ -240,8 +280,71 @@ bool MainScreen::IsAcceptingInput() const { return playButton && playButton->get
 
 HintTarget MainScreen::WhatNext() { return TapHint(this, playButton); }
 
+std::vector<const engine::Sprite*> MainScreen::FocusTargets() {
+    // In reading order: the title and the corner buttons above, the
+    // language button below the sound switch, play, the album at the foot.
+    return {title, soundButton, shareButton, moreAppsButton, languageButton, playButton, albumButton};
+}
+
+void MainScreen::OpenLanguageRow() {
+    if (languageRow) return;
+    languageRow = engine::Node::create();
+    addChild(languageRow, 200);
+    const Vec2 centre = ByOrientation(Vec2{512, 470}, Vec2{384, 640});
+    createSprite(languageRow, kLanguageRowPicture, centre, 0, 1, 1);
+    languageNames.clear();
+    for (int i = 0; i < kLanguageCount; ++i) {
+        const Vec2 at{centre.x + (i - (kLanguageCount - 1) / 2.0f) * 120, centre.y};
+        engine::Sprite* name = createSprite(languageRow, LanguageNamePicture(kLanguages[i].code), at, 1, 1, 1);
+        // The language shown is marked as a chosen item is.
+        if (i == CurrentLanguage()) name->setColor({150, 150, 150});
+        languageNames.push_back(name);
+    }
+}
+
+void MainScreen::CloseLanguageRow() {
+    if (!languageRow) return;
+    languageRow->removeFromParent();
+    languageRow = nullptr;
+    languageNames.clear();
+}
+
+void MainScreen::TouchLanguageRow() {
+    for (size_t i = 0; i < languageNames.size(); ++i) {
+        if (!IsTouchOnNode(languageNames[i], touchPoint)) continue;
+        TapItem();
+        ChooseLanguage(static_cast<int>(i));
+        return;
+    }
+    TapButton();
+    CloseLanguageRow();
+}
+
+void MainScreen::ChooseLanguage(int index) {
+    CloseLanguageRow();
+    if (index == CurrentLanguage() || !ShowLanguage(index)) return;
+    KeepLanguage();
+    // The pictures every screen shares and the title's own, in the new
+    // language: the title comes again once they are there (at once from
+    // the disk; the page may fetch them first). Closed meanwhile.
+    playButton->setOpacity(254);
+    InstallScenePictures();
+    engine::TextureCache::instance().prepare(ScenePictures("MainScreen"));
+    schedule(
+        [this] {
+            if (!engine::TextureCache::instance().preparationArrived()) return;
+            unschedule("language");
+            director().replaceScene(MainScreen::createScene(), 0.5f);
+        },
+        "language", 0);
+}
+
 void MainScreen::onKeyReleased(int keyCode) {
     if (keyCode != engine::kKeyBack || playButton->getOpacity() != 255) return;
+    if (languageRow) {
+        CloseLanguageRow();
+        return;
+    }
     BusyFor(1.0f);
     BridgeClass::exitGameAdPopup();
 }

@@ -1,5 +1,6 @@
 #include "screens/navigation_screen.h"
 
+#include "app/focus.h"
 #include "engine/app/director.h"
 #include "engine/input/input.h"
 
@@ -14,6 +15,7 @@ constexpr const char* kEnableTouchKey = "EnableTouch";
 
 // A hold must not outlive the screen: the dispatcher switch is app-wide.
 void NavigationScreen::onExit() {
+    Focus().Detach(this);
     if (isScheduled(kEnableTouchKey)) {
         unschedule(kEnableTouchKey);
         EnableTouch();
@@ -25,12 +27,14 @@ void NavigationScreen::RegisterTouchAfter(float seconds) {
     scheduleOnce([this] { setTouchRegister(); }, kRegisterKey, seconds);
 }
 
-// Every touch and key reaches the idle hint before the screen's handlers.
+// Every touch and key reaches the idle hint and the focus before the
+// screen's handlers.
 void NavigationScreen::setTouchRegister() {
     engine::TouchListener* touch = engine::TouchListener::create();
     touch->swallowTouches = false;
     touch->onTouchBegan = [this](engine::Touch* t) {
         idleHint_.Touched(engine::TouchPhase::Began);
+        Focus().Touched(t->id);
         return onTouchBegan(t);
     };
     touch->onTouchMoved = [this](engine::Touch* t) {
@@ -50,11 +54,14 @@ void NavigationScreen::setTouchRegister() {
     engine::KeyboardListener* keys = engine::KeyboardListener::create();
     keys->onKeyReleased = [this](int keyCode) {
         idleHint_.KeyReleased();
+        if (Focus().KeyReleased(keyCode)) return;
         onKeyReleased(keyCode);
     };
     director().dispatcher().addKeyboardListener(keys, this);
 
     idleHint_.Start(this, [this] { return IsAcceptingInput(); }, [this] { return WhatNext(); });
+    Focus().Attach(this, {[this] { return IsAcceptingInput(); }, [this] { return FocusTargets(); },
+                          [this] { return WhatNext(); }, [this] { onKeyReleased(engine::kKeyBack); }});
 }
 
 void NavigationScreen::HoldTouchOFF(float seconds) {

@@ -3,8 +3,11 @@
 // their touch hold switches the whole event dispatcher (all input of the
 // app), so a hold still running when the screen leaves is ended then. From
 // the registration on, the screen's idle hint (app/idle_hint.h) shows a
-// player who waits what to tap.
+// player who waits what to tap, and the screen is attached to the focus
+// (app/focus.h) with the targets it names in FocusTargets.
 #pragma once
+
+#include <vector>
 
 #include "app/idle_hint.h"
 #include "engine/core/geometry.h"
@@ -38,6 +41,8 @@ public:
     virtual bool IsAcceptingInput() const = 0;
     // What the player taps next, for the idle hint.
     virtual HintTarget WhatNext() = 0;
+    // What the focus moves among, in reading order, WhatNext's among them.
+    virtual std::vector<const engine::Sprite*> FocusTargets() = 0;
     const IdleHint& idleHint() const { return idleHint_; }
 
 protected:

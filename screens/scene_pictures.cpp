@@ -64,7 +64,7 @@ std::vector<std::string> SharedPictures() {
             "Particle_Glitter.png", "PhaseCompleteParticle.plist#embedded",
             "SV_Character1.png",    "SV_Character5.png",    "MV_EyeWhitePart.png",
             "MD_Face1.png",         "MD_Face2.png",         "HintHand.png",
-            "HintTick.png"};
+            "HintTick.png",         "FocusRingCorner.png",  "FocusRingEdge.png"};
 }
 
 void InstallScenePictures() {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "app/routes.h"
+#include "engine/core/words.h"
 
 // A plain file name (first = last = 0), or a name with one "%d" that stands
 // for the names formatted with every number from first to last;
@@ -47,7 +48,8 @@ constexpr bool ShowsTheBride(Figures figures) {
 constexpr int kNoLevel = -1;
 
 struct PlaceFacts {
-    int level = kNoLevel;  // kTitleLevel, an activity 1, 2, ..., kLevelScreenLevel, or kNoLevel
+    // kTitleLevel, an activity 1, 2, ..., kLevelScreenLevel, kAlbumLevel, or kNoLevel
+    int level = kNoLevel;
     const char* scene;     // the scene's class name, as the event log names it
     // The place its next button (or play button) leads to; for the level
     // screen, its first page.
@@ -62,6 +64,9 @@ struct PlaceFacts {
     std::span<const FileRange> pictures;
     // Its files in the asset manifest, in the manifest's order.
     std::span<const FileRange> files;
+    // A place off the chain of next places (the album): the place whose
+    // button opens it, and to which its `next` leads back.
+    const char* openedFrom = nullptr;
 };
 
 // --- the places' pictures and files ----------------------------------------------
@@ -69,6 +74,13 @@ struct PlaceFacts {
 inline constexpr FileRange kMainScreenFiles[] = {
     {"MS_background.png"}, {"MS_Title1.png"}, {"MS_play-button.png"}, {"MS_rays.png"},
     {"more apps.png"},     {"share.png"},     {"Sound-On.png"},       {"Sound-OFF.png"},
+    {"MS_Album.png"},
+    {"Language.png"},
+};
+
+inline constexpr FileRange kAlbumScreenFiles[] = {
+    {"Album_Board.png"}, {"Album_Frame.png"},  {"Album_Empty.png"}, {"Album_Large.png"},
+    {"Album_Export.png"}, {"Album_Remove.png"}, {"home.png"},        {"LevelNext.png"},
 };
 
 inline constexpr FileRange kLevelScreenPictures[] = {
@@ -156,7 +168,8 @@ inline constexpr FileRange kMenDressupFiles[] = {
     {"MDV_Panel3_UI%d.png", 0, 10},
 };
 
-inline constexpr FileRange kPhotoShootPictures[] = {{"PhotoShoot_Bkg1.png"}, {"Photoshoot Next.png"}};
+// The album icon a camera photo flies into comes with the title's pictures.
+inline constexpr FileRange kPhotoShootPictures[] = {{"PhotoShoot_Bkg1.png"}, {"Photoshoot Next.png"}, {"MS_Album.png"}};
 inline constexpr FileRange kPhotoShootFiles[] = {{"PhotoShoot_Bkg%d.png", 1, 5}, {"Photoshoot Next.png"}};
 
 inline constexpr FileRange kHaldiMakingFiles[] = {
@@ -266,39 +279,41 @@ inline constexpr PlaceFacts kPlaces[] = {
     {.level = kLevelScreenLevel, .scene = "LevelScreen", .next = "DoliDecoration", .gallery = "levels",
      .title = "Level screen", .pictures = kLevelScreenPictures, .files = kLevelScreenFiles},
     {.level = 5, .scene = "MakeupView", .next = "DressupView", .gallery = "makeup", .title = "Bride's makeup",
-     .caption = "Bride Makeup", .figures = Figures::BrideBust, .pictures = kMakeupViewPictures,
+     .caption = N_("Bride Makeup"), .figures = Figures::BrideBust, .pictures = kMakeupViewPictures,
      .files = kMakeupViewFiles},
     {.level = 6, .scene = "DressupView", .next = "MenDressup", .gallery = "dressup", .title = "Bride's dress-up",
-     .caption = "Bride Dress Up", .figures = Figures::BrideFullFigure, .pictures = kDressupViewPictures,
+     .caption = N_("Bride Dress Up"), .figures = Figures::BrideFullFigure, .pictures = kDressupViewPictures,
      .files = kDressupViewFiles},
     {.level = 7, .scene = "MenDressup", .next = "PhotoShoot", .gallery = "mendressup", .title = "Groom's dress-up",
-     .caption = "Groom Dress Up", .figures = Figures::Groom, .pictures = kMenDressupPictures,
+     .caption = N_("Groom Dress Up"), .figures = Figures::Groom, .pictures = kMenDressupPictures,
      .files = kMenDressupFiles},
     {.level = 8, .scene = "PhotoShoot", .next = "WeddingView", .gallery = "photoshoot", .title = "Photo shoot",
-     .caption = "Photo Shoot", .figures = Figures::BrideFullFigureAndGroom, .pictures = kPhotoShootPictures,
+     .caption = N_("Photo Shoot"), .figures = Figures::BrideFullFigureAndGroom, .pictures = kPhotoShootPictures,
      .files = kPhotoShootFiles},
     {.level = 3, .scene = "HaldiMaking", .next = "Haldi", .gallery = "haldimaking", .title = "Haldi paste making",
-     .caption = "Haldi", .pictures = kHaldiMakingFiles, .files = kHaldiMakingFiles},
+     .caption = N_("Haldi"), .pictures = kHaldiMakingFiles, .files = kHaldiMakingFiles},
     {.level = kNoLevel, .scene = "Haldi", .next = "GaneshSthapanView1", .gallery = "haldi", .title = "Haldi",
      .pictures = kHaldiPictures, .files = kHaldiFiles},
     {.level = 2, .scene = "MandapDecoration", .next = "HaldiMaking", .gallery = "mandap",
-     .title = "Mandap decoration", .caption = "Mandap Decoration", .pictures = kMandapDecorationPictures,
+     .title = "Mandap decoration", .caption = N_("Mandap Decoration"), .pictures = kMandapDecorationPictures,
      .files = kMandapDecorationFiles},
     {.level = 1, .scene = "DoliDecoration", .next = "MandapDecoration", .gallery = "doli",
-     .title = "Doli decoration", .caption = "Doli Decoration", .pictures = kDoliDecorationPictures,
+     .title = "Doli decoration", .caption = N_("Doli Decoration"), .pictures = kDoliDecorationPictures,
      .files = kDoliDecorationFiles},
     {.level = 4, .scene = "GaneshSthapanView1", .next = "GaneshSthapanView2", .gallery = "ganesh1",
-     .title = "Ganesh sthapana, first stage", .caption = "Ganesh Sthapana", .pictures = kGanesh1Files,
+     .title = "Ganesh sthapana, first stage", .caption = N_("Ganesh Sthapana"), .pictures = kGanesh1Files,
      .files = kGanesh1Files},
     {.level = kNoLevel, .scene = "GaneshSthapanView2", .next = "GaneshSthapanView3", .gallery = "ganesh2",
      .title = "Ganesh sthapana, second stage", .pictures = kGanesh2Pictures, .files = kGanesh2Files},
     {.level = kNoLevel, .scene = "GaneshSthapanView3", .next = "MakeupView", .gallery = "ganesh3",
      .title = "Ganesh sthapana, third stage", .pictures = kGanesh3Pictures, .files = kGanesh3Files},
     {.level = 9, .scene = "WeddingView", .next = "GrahPravesh", .gallery = "wedding", .title = "Wedding ceremony",
-     .caption = "Wedding Ceremony", .figures = Figures::BrideFullFigureAndGroom, .pictures = kWeddingViewFiles,
+     .caption = N_("Wedding Ceremony"), .figures = Figures::BrideFullFigureAndGroom, .pictures = kWeddingViewFiles,
      .files = kWeddingViewFiles},
     {.level = 10, .scene = "GrahPravesh", .next = "LevelScreen", .gallery = "grahpravesh", .title = "Griha pravesh",
-     .caption = "Griha Pravesh", .pictures = kGrahPraveshFiles, .files = kGrahPraveshFiles},
+     .caption = N_("Griha Pravesh"), .pictures = kGrahPraveshFiles, .files = kGrahPraveshFiles},
+    {.level = kAlbumLevel, .scene = "AlbumScreen", .next = "MainScreen", .gallery = "album", .title = "Wedding album",
+     .pictures = kAlbumScreenFiles, .files = kAlbumScreenFiles, .openedFrom = "MainScreen"},
 };
 inline constexpr std::size_t kPlaceCount = std::size(kPlaces);
 
@@ -373,7 +388,8 @@ constexpr bool NamesAreUniqueAndNextPlacesExist() {
 constexpr bool LevelsAreTheTitleTheLevelScreenAndOneToN() {
     for (std::size_t i = 0; i < kPlaceCount; ++i) {
         const int level = kPlaces[i].level;
-        if (level != kNoLevel && level != kTitleLevel && level != kLevelScreenLevel && !IsActivityLevel(level))
+        if (level != kNoLevel && level != kTitleLevel && level != kLevelScreenLevel && level != kAlbumLevel &&
+            !IsActivityLevel(level))
             return false;
         if (IsActivityLevel(level) != (kPlaces[i].caption != nullptr)) return false;
         for (std::size_t j = i + 1; j < kPlaceCount; ++j)
@@ -405,8 +421,9 @@ constexpr bool TheChainRunsThroughTheActivitiesInOrder() {
     return true;
 }
 
-// Every place lies on the chain from the title screen: no stage is left
-// without the activity that leads to it.
+// Every place lies on the chain from the title screen (no stage is left
+// without the activity that leads to it), or is opened from a place on it
+// and leads back there.
 constexpr bool EveryPlaceIsReachedFromTheTitle() {
     std::size_t reached = 0;
     std::size_t at = PlaceIndexAtLevel(kTitleLevel);
@@ -415,6 +432,12 @@ constexpr bool EveryPlaceIsReachedFromTheTitle() {
         seen[at] = true;
         ++reached;
         at = PlaceIndex(kPlaces[at].next);
+    }
+    for (std::size_t i = 0; i < kPlaceCount; ++i) {
+        if (seen[i] || !kPlaces[i].openedFrom) continue;
+        const std::size_t from = PlaceIndex(kPlaces[i].openedFrom);
+        if (from < kPlaceCount && seen[from] && PlaceIndex(kPlaces[i].next) == from && kPlaces[i].level != kNoLevel)
+            ++reached;
     }
     return reached == kPlaceCount;
 }

@@ -13,6 +13,7 @@
 #include "rituals/ganesh_sthapan_view3.h"
 #include "rituals/grah_pravesh.h"
 #include "rituals/wedding_view.h"
+#include "screens/album_screen.h"
 #include "screens/level_screen.h"
 #include "screens/loading_screen.h"
 #include "screens/main_screen.h"
@@ -46,6 +47,7 @@ constexpr Maker kMakers[] = {
     {"GaneshSthapanView3", &GaneshSthapanView3::createScene},
     {"WeddingView", &WeddingView::createScene},
     {"GrahPravesh", &GrahPravesh::createScene},
+    {"AlbumScreen", &AlbumScreen::createScene},
 };
 
 constexpr bool MakersMatchThePlaces() {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libpugixml-dev zlib1g-dev
+  libpugixml-dev zlib1g-dev gettext fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   lame libebur128-dev fonts-dejavu-core optipng

@@ -56,11 +56,27 @@ void BrideStylingScene::ItemTouchBegan() {
     ChangeCharacterItem();
 }
 
+int BrideStylingScene::ShowingItem(int tool) const {
+    const BrideCategory category = CategoryOfTool(tool);
+    const engine::Sprite* layer = bride.LayerOf(category);
+    if (!layer || !layer->isVisible()) return 0;
+    for (int item = 1; item <= sidePanel.ItemCount(tool); ++item)
+        if (BrideImage(category, item) == layer->getFile()) return item;
+    return 0;
+}
+
 HintTarget BrideStylingScene::WhatNext() {
-    if (currentTool != 0 && !used[currentTool - 1]) return sidePanel.HintOnItems(this, currentTool);
+    if (currentTool != 0 && !used[currentTool - 1])
+        return sidePanel.HintOnItems(this, currentTool, ShowingItem(currentTool));
     for (int tool = 1; tool <= toolCount; ++tool)
         if (!used[tool - 1]) return toolPanel.HintToward(this, tool - 1, Rules().toolMinScale);
     return {};
+}
+
+std::vector<const engine::Sprite*> BrideStylingScene::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = SidePanelTargets(sidePanel, currentTool);
+    for (const engine::Sprite* target : PanelTargets(toolPanel, tools)) targets.push_back(target);
+    return targets;
 }
 
 void BrideStylingScene::ChangeCharacterItem() {

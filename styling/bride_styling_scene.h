@@ -65,11 +65,16 @@ protected:
 
     // Steps the tool panel, the tools, the side panel and its items, in order.
     bool ContentTouchBegan(bool topBarHit) override;
-    // An item of the chosen tool while that tool is not used yet, otherwise
-    // the first tool not used yet (or the arrow toward its page).
+    // An item of the chosen tool while that tool is not used yet (one the
+    // bride does not wear already), otherwise the first tool not used yet
+    // (or the arrow toward its page).
     HintTarget WhatNext() override;
+    // The side panel's arrows and items, top to bottom, then the tool panel's arrows and tools.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
+    // The item of `tool` the bride shows now, 0 for none.
+    int ShowingItem(int tool) const;
     bool ToolTouchBegan();
     void ItemTouchBegan();
 };

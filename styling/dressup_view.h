@@ -26,7 +26,7 @@ public:
 protected:
     DressupView() : BrideStylingScene(6) {}
 
-    FrameLayout Layout() const override { return StandardFrame(6); }
+    FrameLayout Layout() const override { return DressupFrame(6); }
     void CreateContent() override;
     StylingRules Rules() const override;
     BrideCategory CategoryOfTool(int tool) const override;

@@ -31,8 +31,11 @@ std::string Format(const char* pattern, int a, int b = 0) {
 FrameLayout MakeupView::Layout() const {
     FrameLayout layout = StandardFrame(5);
     layout.touchRegisterDelay = 1.0f;
-    // Below the home button.
-    layout.next = ByOrientation(Vec2{55, 608}, Vec2{55, 864});
+    // Landscape: below the home button, out of the band that covers the top
+    // bar. Portrait: in the top bar, left of the item panel on the right
+    // (right under home it stood against it; at the frame's place, on the
+    // panel).
+    layout.next = ByOrientation(Vec2{55, 608}, Vec2{560, 969});
     return layout;
 }
 

@@ -22,6 +22,9 @@ constexpr float kSparkleSeconds = 1.5f;
 // outfit two.
 const std::vector<Vec2> kThreeSlots = {{650, 702}, {650, 502}, {650, 302}};
 const std::vector<Vec2> kTwoSlots = {{655, 672}, {655, 332}};
+// The panels' arrows, 40 points inside the ends of the boards' frames.
+constexpr float kArrowHigh = 870;
+constexpr float kArrowLow = 145;
 
 std::string ToolIcon(int tool) {
     char file[64];
@@ -63,24 +66,26 @@ void MenDressup::CreateBottomPanel() {
     // Its left edge on the screen's left edge.
     toolPanelBackground = createSprite(toolContainer, "side panel.png", {0, 511}, 0, 1, 1);
     toolPanelBackground->setAnchorPoint({0, 0.5f});
-    // The next arrow points down, the previous one up.
-    toolPanel.nextArrow = createSprite(toolContainer, "Panel_Next.png", {111, 110}, 0, 1, 1);
+    // The next arrow points down, the previous one up, both inside the
+    // panel's frame (its board spans y 95 to 927).
+    toolPanel.nextArrow = createSprite(toolContainer, "Panel_Next.png", {111, kArrowLow}, 0, 1, 1);
     toolPanel.nextArrow->setRotation(90);
-    toolPanel.previousArrow = createSprite(toolContainer, "Panel_Next.png", {111, 910}, 0, 1, 1);
+    toolPanel.previousArrow = createSprite(toolContainer, "Panel_Next.png", {111, kArrowHigh}, 0, 1, 1);
     toolPanel.previousArrow->setRotation(-90);
     toolPanel.previousArrow->setOpacity(150);
 
-    // Page 0 shows tools 1 and 2, page 1 tool 3.
-    const Vec2 positions[kTools] = {{117, 669}, {122, 299}, {130, 533}};
+    // One page shows all three tools: two a page left the outfit alone on a
+    // second page. The outfit stands between the other two, clear of both.
+    const Vec2 positions[kTools] = {{117, 669}, {122, 299}, {130, 484}};
     for (int tool = 1; tool <= toolCount; ++tool) {
         engine::Sprite* node = createSprite(toolContainer, ToolIcon(tool), DesignCentre(), 0, 1, 1);
         node->setPosition(positions[tool - 1]);
-        if (tool > 2) node->setScale(0);
         tools.push_back(node);
         toolPanel.items.push_back(node);
     }
-    toolPanel.perPage = 2;
+    toolPanel.perPage = kTools;
     toolPanel.page = 0;
+    toolPanel.ApplyArrowStates();
 }
 
 void MenDressup::CreateSidePanel() {
@@ -99,7 +104,7 @@ void MenDressup::CreateSidePanel() {
     }
     // A second next button that never comes into view.
     parkedNext = createSprite(sidePanel.container, "setting_next.png", {100000, 100000}, 0, 1, 1);
-    sidePanel.CreateArrows({650, 910}, {650, 110}, 150);
+    sidePanel.CreateArrows({650, kArrowHigh}, {650, kArrowLow}, 150);
 }
 
 void MenDressup::BPNextPreviousManage() { toolPanel.BPNextPreviousManage(); }
@@ -164,10 +169,24 @@ void MenDressup::ApplyThumbnail(int item) {
 
 HintTarget MenDressup::WhatNext() {
     const auto chosen = [this](int k) { return groom.parts[k]->getOpacity() == kChosenOpacity; };
-    if (currentTool != 0 && !chosen(currentTool)) return sidePanel.HintOnItems(this, currentTool);
+    // Not the part he wears already: that tap would change nothing.
+    const auto wearing = [this](int k) {
+        const engine::Sprite* part = groom.parts[k];
+        for (int item = 1; part->isVisible() && item <= sidePanel.ItemCount(k); ++item)
+            if (part->getFile() == GroomPartImage(k, item)) return item;
+        return 0;
+    };
+    if (currentTool != 0 && !chosen(currentTool))
+        return sidePanel.HintOnItems(this, currentTool, wearing(currentTool));
     for (int k = 1; k <= toolCount; ++k)
         if (!chosen(k)) return toolPanel.HintToward(this, k - 1, kToolMinScale);
     return {};
+}
+
+std::vector<const engine::Sprite*> MenDressup::FocusTargets() {
+    std::vector<const engine::Sprite*> targets = SidePanelTargets(sidePanel, currentTool);
+    for (const engine::Sprite* target : PanelTargets(toolPanel, tools)) targets.push_back(target);
+    return targets;
 }
 
 bool MenDressup::AllPartsChosen() const {

@@ -60,12 +60,14 @@ protected:
     MenDressup() = default;
 
     // whichLevel := 7; the next button leads to the photo shoot (level 8).
-    FrameLayout Layout() const override { return StandardFrame(7); }
+    FrameLayout Layout() const override { return DressupFrame(7); }
     void CreateContent() override;
     bool ContentTouchBegan(bool topBarHit) override;
     // A thumbnail of the chosen category while that part is not chosen yet,
     // otherwise the first category not chosen yet (or the arrow toward it).
     HintTarget WhatNext() override;
+    // The side panel's arrows and thumbnails, top to bottom, then the tool panel's arrows and tools.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
     bool ToolTouchBegan();

@@ -73,6 +73,8 @@ HintTarget PhotoShoot::WhatNext() {
     return TapHint(this, backdropButton);
 }
 
+std::vector<const engine::Sprite*> PhotoShoot::FocusTargets() { return {backdropButton, groom.parts[3], bride.dress}; }
+
 void PhotoShoot::ToggleMirror(engine::Node* container) {
     if (container->getTag() == kNotMirrored) {
         container->setTag(kMirrored);

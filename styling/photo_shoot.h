@@ -2,8 +2,9 @@
 // side by side, dressed as the player styled them. A fifth top-bar button
 // steps through five backdrops (each change plays the phase burst, the first
 // one brings in the next button); tapping a character mirrors it; the camera
-// button, on screen here, plays a shutter sound and flashes the screen
-// white. Nothing is captured or stored. The next button leads to the wedding.
+// button, on screen here, plays a shutter sound, flashes the screen white
+// and keeps a photo of the couple and their backdrop in the album (without
+// the buttons). The next button leads to the wedding.
 #pragma once
 
 #include "app/activity_scene.h"
@@ -44,6 +45,10 @@ protected:
     bool ContentTouchBegan(bool topBarHit) override;
     // The backdrop button, until its first press brings in the next button.
     HintTarget WhatNext() override;
+    // The backdrop button stays out of the photos.
+    std::vector<engine::Node*> NodesOutOfPictures() override { return {backdropButton}; }
+    // The backdrop button, then the groom and the bride, whom a tap turns.
+    std::vector<const engine::Sprite*> FocusTargets() override;
 
 private:
     // True when `point` (scene layer coordinates) lies in the box of the

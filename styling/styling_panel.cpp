@@ -1,10 +1,12 @@
 #include "styling/styling_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/activity_scene.h"
 #include "app/helpers.h"
 #include "engine/actions/action.h"
+#include "engine/app/director.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/node.h"
@@ -20,6 +22,12 @@ bool IsTappable(const engine::Sprite* node, engine::Vec2 point, float minScale, 
     if (!node || node->getNumberOfRunningActions() != 0 || !(node->getScale() > minScale)) return false;
     if (mustBeWhite && node->getColor().r != 255) return false;
     return IsTouchOnNode(node, point);
+}
+
+FrameLayout DressupFrame(int level) {
+    FrameLayout layout = StandardFrame(level);
+    if (!IsLandscape()) layout.next = {560, 969};
+    return layout;
 }
 
 void MarkChosen(const std::vector<engine::Sprite*>& group, engine::Sprite* chosen) {
@@ -120,11 +128,33 @@ int SidePanel::HitItem(int tool, engine::Vec2 point, bool mustBeWhite) const {
     return 0;
 }
 
-HintTarget SidePanel::HintOnItems(const engine::Layer* layer, int tool) const {
+// Whether any of `node`'s box lies on the screen.
+static bool OnScreen(const engine::Sprite* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Node* parent = node->getParent();
+    const engine::Vec2 low = parent->convertToWorldSpace({box.minX(), box.minY()});
+    const engine::Vec2 high = parent->convertToWorldSpace({box.maxX(), box.maxY()});
+    const engine::Size design = engine::director().getDesignSize();
+    return std::max(low.x, high.x) > 0 && std::min(low.x, high.x) < design.width && std::max(low.y, high.y) > 0 &&
+           std::min(low.y, high.y) < design.height;
+}
+
+HintTarget SidePanel::HintOnItems(const engine::Layer* layer, int tool, int showing) const {
     if (!IsIn() || tool < 1 || tool > static_cast<int>(items.size()) || first < 1 || first > ItemCount(tool)) return {};
-    const engine::Sprite* item = Item(tool, first);
-    if (item->getNumberOfRunningActions() != 0 || !(item->getScale() > 0)) return {};
-    return TapHint(layer, item);
+    // A tap on the item already worn would change nothing; an item wholly
+    // beyond the screen's edge (in landscape the first of a page stands
+    // above it) cannot be seen.
+    for (int number = first; number <= last && number <= ItemCount(tool); ++number) {
+        if (number == showing) continue;
+        const engine::Sprite* item = Item(tool, number);
+        if (!OnScreen(item)) continue;
+        if (item->getNumberOfRunningActions() != 0 || !(item->getScale() > 0)) return {};
+        return TapHint(layer, item);
+    }
+    for (const engine::Sprite* arrow : {downArrow, upArrow})
+        if (arrow && arrow->getOpacity() == kActive && arrow->getNumberOfRunningActions() == 0)
+            return TapHint(layer, arrow);
+    return {};
 }
 
 // --- sparkle ------------------------------------------------------------------------------
@@ -157,4 +187,13 @@ engine::ParticleSystem* SparkleTrail(engine::Node* parent, const std::vector<eng
     sparkle->setAutoRemoveOnFinish(true);
     sparkle->runAction(engine::CardinalSplineTo::create(seconds, points, 1.0f));
     return sparkle;
+}
+
+std::vector<const engine::Sprite*> SidePanelTargets(const SidePanel& panel, int tool) {
+    std::vector<const engine::Sprite*> targets;
+    if (tool < 1 || tool > int(panel.items.size())) return targets;
+    if (panel.upArrow && panel.upArrow->getOpacity() == 255) targets.push_back(panel.upArrow);
+    for (const engine::Sprite* item : panel.items[tool - 1]) targets.push_back(item);
+    if (panel.downArrow && panel.downArrow->getOpacity() == 255) targets.push_back(panel.downArrow);
+    return targets;
 }

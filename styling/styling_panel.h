@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/activity_scene.h"
 #include "app/item_panel.h"
 #include "engine/core/geometry.h"
 
@@ -39,6 +40,11 @@ constexpr engine::Color3B kPlainTint{255, 255, 255};
 // scale is above `minScale`, and, when `mustBeWhite`, it is not the greyed
 // one (red component 255).
 bool IsTappable(const engine::Sprite* node, engine::Vec2 point, float minScale, bool mustBeWhite);
+
+// The frame of the two dress-ups: the standard one with the next button, in
+// portrait, in the top bar left of the panel on the right (at the frame's
+// top-right corner it stood on that panel's up arrow).
+FrameLayout DressupFrame(int level);
 
 // Every node of `group` stops its actions and turns white; `chosen` turns grey.
 void MarkChosen(const std::vector<engine::Sprite*>& group, engine::Sprite* chosen);
@@ -78,9 +84,11 @@ public:
     // The first item of `tool` that answers a tap at `point` (any scale above
     // 0; `mustBeWhite`: not the greyed one), or 0.
     int HitItem(int tool, engine::Vec2 point, bool mustBeWhite) const;
-    // The idle hint on `tool`'s items: the first item of the page shown,
-    // once the panel is in and the item has grown; empty before.
-    HintTarget HintOnItems(const engine::Layer* layer, int tool) const;
+    // The idle hint on `tool`'s items: the first item of the page shown
+    // other than `showing` (the item the character wears now, 0 for none),
+    // once the panel is in and the item has grown; empty before. A page
+    // that holds only the item worn hints the arrow toward another page.
+    HintTarget HintOnItems(const engine::Layer* layer, int tool, int showing = 0) const;
 
     engine::Layer* container = nullptr;
     engine::Sprite* background = nullptr;
@@ -92,6 +100,11 @@ public:
     int first = 1;                                    // first and last item shown
     int last = 1;
 };
+
+// The focus targets of the side panel while it shows `tool`'s items (none
+// before a tool is chosen): the up arrow, the items, the down arrow, top to
+// bottom; a dimmed arrow is left out, and so are the items of other pages.
+std::vector<const engine::Sprite*> SidePanelTargets(const SidePanel& panel, int tool);
 
 // The sparkle guard on `guard`: false while it still runs the delay of an
 // earlier sparkle (exactly one running action); otherwise it starts a new

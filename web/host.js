@@ -28,6 +28,49 @@
   };
   const ASSETS_DIR = "/assets";
   const SCRIPT_FILE = "/script.txt";
+
+  // --- the language -----------------------------------------------------------------
+  // The page speaks the game's language: the query's lang= (the QA
+  // driver's --language), else the one the game showed last on this
+  // browser (the game chooses it on its title and keeps it in its store;
+  // the page keeps a copy of the choice, since it must know it before the
+  // game's store is open), else the first of the browser's languages the
+  // game has, else English. The game gets it as --language, so the launch's
+  // pictures the page fetches are the ones it shows.
+  // Every language's translations of the page's words are put here by the
+  // build (web/page.py, from the PO files): {code: {English: translation}}.
+  const TRANSLATIONS = {"@TRANSLATIONS@": {}};
+  const LANGUAGES = ["en", "hi", "bn", "mr", "te", "ta"];
+  const LANGUAGE_KEPT = "joyfulday.language";
+  const N_ = (text) => text;  // marks the page's words for the translators' template
+  const codeOf = (locale) => {
+    const code = String(locale || "").toLowerCase().split(/[-_.@]/)[0];
+    return LANGUAGES.includes(code) ? code : null;
+  };
+  function keptLanguage() {
+    try {
+      return codeOf(window.localStorage.getItem(LANGUAGE_KEPT));
+    } catch (e) {
+      return null;  // storage refused: the browser's languages decide
+    }
+  }
+  function pageLanguage(query) {
+    if (query.has("lang")) {
+      const asked = codeOf(query.get("lang"));
+      if (asked) return asked;
+      console.warn(`option lang: '${query.get("lang")}' is not a language the game has; the page shows English`);
+      return "en";
+    }
+    const kept = keptLanguage();
+    if (kept) return kept;
+    for (const locale of navigator.languages || [navigator.language]) {
+      const code = codeOf(locale);
+      if (code) return code;
+    }
+    return "en";
+  }
+  let language = "en";
+  const t = (text) => (TRANSLATIONS[language] && TRANSLATIONS[language][text]) || text;
   // A download that brings no byte for this long has stalled.
   const STALL_MS = 15000;
   // Packs fetched at once; later ones wait their turn.
@@ -35,6 +78,7 @@
   const query = new URLSearchParams(window.location.search);
   const canvas = document.getElementById("canvas");
   const body = document.body;
+  language = pageLanguage(query);
 
   // --- options from the query ---------------------------------------------------
   // Only these keys become options, each as one argument of its own, so a
@@ -64,12 +108,14 @@
     }
   }
   // banner=1: the whole design, the banner's band included (QA); otherwise
-  // the page shows the game's content only.
+  // the page shows the game's content only in portrait (landscape keeps
+  // its top bar in the band and shows the whole design).
   for (const flag of ["demo", "fast", "banner"]) {
     if (!query.has(flag)) continue;
     if (query.get(flag) === "1") args.push("--" + flag);
     else if (query.get(flag) !== "0") ignored(flag, `'${query.get(flag)}' is neither 1 nor 0`);
   }
+  args.push("--language", language);
 
   // A script is fetched from this page's own site only.
   let scriptUrl = null;
@@ -95,7 +141,9 @@
   // once the game runs are fetched again by themselves (below).
   function problem(sentence, details) {
     console.error(details);
-    document.getElementById("problem-text").textContent = sentence;
+    const problemText = document.getElementById("problem-text");
+    problemText.dataset.sentence = sentence;
+    problemText.textContent = t(sentence);
     show("problem", true);
     document.getElementById("retry").focus();
   }
@@ -103,7 +151,7 @@
     show("problem", false);
     window.location.reload();
   });
-  const COULD_NOT_LOAD = "The game could not load, so please check the connection and try again.";
+  const COULD_NOT_LOAD = N_("The game could not load, so please check the connection and try again.");
 
   // --- downloads ------------------------------------------------------------------
   // fetch() with the bytes counted as they come, and given up on when they
@@ -158,7 +206,9 @@
 
   // --- the game's files in packs --------------------------------------------------
   // build.json lists the packs in the order the game needs them; a pack is
-  // the files one after the other. The launch's pack comes before the game
+  // the files one after the other. The pictures with words of each step are
+  // in packs of their own, one for each language: only those of the
+  // language shown are fetched (another's when the game asks for them). The launch's pack comes before the game
   // starts; the engine asks for each next scene's pictures while the screen
   // before it is up, and the page fetches the packs that hold them and the
   // pack after (the scene's own sounds and pictures), then the rest in the
@@ -190,6 +240,12 @@
       return;
     }
     for (const [name, offset, length] of pack.files) {
+      // A language's pictures and the list of them are in folders (lang/hi/).
+      const parts = name.split("/").slice(0, -1);
+      for (let i = 1; i <= parts.length; i++) {
+        const folder = ASSETS_DIR + "/" + parts.slice(0, i).join("/");
+        if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+      }
       FS.writeFile(ASSETS_DIR + "/" + name, new Uint8Array(bytes, offset, length));
     }
   }
@@ -218,6 +274,9 @@
     return pack.promise;
   }
 
+  // A pack the page fetches on its own: every pack but those of the
+  // pictures with words of the languages not shown.
+  const wanted = (pack) => !pack.language || pack.language === language;
   // Starts what is waiting, the most urgent first, a few at a time.
   function pump() {
     while (loading < PARALLEL_PACKS && queue.length) {
@@ -229,11 +288,11 @@
       });
     }
     if (background && !loading && !queue.length) {
-      const left = packs.findIndex((p) => p.state === "waiting");
+      const left = packs.findIndex((p) => p.state === "waiting" && wanted(p));
       if (left >= 0) {
         queue.push(left);
         pump();
-      } else if (packs.every((p) => p.state === "loaded")) {
+      } else if (packs.every((p) => p.state === "loaded" || !wanted(p))) {
         allLoaded();
       }
     }
@@ -306,7 +365,10 @@
         const n = packOf.get(name);
         if (n === undefined) continue;
         numbers.add(n);
-        if (n + 1 < packs.length) numbers.add(n + 1);
+        // The step after it (its own pictures with words too).
+        packs.forEach((p, m) => {
+          if (p.step === packs[n].step + 1 && wanted(p)) numbers.add(m);
+        });
       }
       const needed = [...numbers].sort((a, b) => a - b).filter((n) => packs[n].state !== "loaded");
       if (!needed.length) {
@@ -698,7 +760,7 @@
   function share(path, name) {
     const bytes = sharedFile(path);
     if (!bytes) {
-      toast(WORDS.noPicture);
+      toast(t(WORDS.noPicture));
       return;
     }
     let file = null;
@@ -736,21 +798,50 @@
     ShowRewardedVideo() {},
     openShare() { share(DATA_DIR + "/" + WORDS.sharedPicture, "SaffronJoyfulDay.png"); },
     saveToGallary(path) { share(path || "", "SaffronJoyfulDay.png"); },
-    moreApps() { toast(WORDS.moreApps.join(" ")); },
-    RateUs() { toast(WORDS.rate.join(" ")); },
+    moreApps() { toast(WORDS.moreApps.map(t).join(" ")); },
+    RateUs() { toast(WORDS.rate.map(t).join(" ")); },
     exitGamePopup() { askToLeave(); },
     exitGameAdPopup() { askToLeave(); },
   };
 
-  // The dialogs speak the game's words.
-  const say = (id, text) => { document.getElementById(id).textContent = text; };
-  say("exit-text", WORDS.leave[0]);
-  say("exit-more", WORDS.leave[1]);
-  say("exit-yes", WORDS.yes);
-  say("exit-no", WORDS.no);
-  say("share-title", WORDS.shareOffer[0]);
-  say("share-save", WORDS.shareOffer[1]);
-  say("share-close", WORDS.shareOffer[2]);
+  // The page's views and dialogs speak the game's words in its language,
+  // and follow it when the game changes it on its title ("language CODE" in
+  // its event log).
+  const say = (id, text) => { document.getElementById(id).textContent = t(text); };
+  function speak() {
+    document.documentElement.lang = language;
+    body.dataset.language = language;
+    say("exit-text", WORDS.leave[0]);
+    say("exit-more", WORDS.leave[1]);
+    say("exit-yes", WORDS.yes);
+    say("exit-no", WORDS.no);
+    say("share-title", WORDS.shareOffer[0]);
+    say("share-save", WORDS.shareOffer[1]);
+    say("share-close", WORDS.shareOffer[2]);
+    say("loading-title", N_("Saffron Joyful Day"));
+    say("turn-text", N_("Turn me upright!"));
+    say("retry", N_("Retry"));
+    say("ended-text", N_("Thank you for playing!"));
+    say("play-again", N_("Play again"));
+    document.getElementById("progress").setAttribute("aria-label", t(N_("Loading")));
+    document.getElementById("share-picture").alt = t(N_("The shared picture"));
+    const problemText = document.getElementById("problem-text");
+    if (problemText.dataset.sentence) problemText.textContent = t(problemText.dataset.sentence);
+  }
+  speak();
+  function heard(line) {
+    const said = / language ([a-z]+)$/.exec(line);
+    if (!said || !LANGUAGES.includes(said[1])) return;
+    if (said[1] !== language) {
+      language = said[1];
+      speak();
+    }
+    try {
+      window.localStorage.setItem(LANGUAGE_KEPT, language);
+    } catch (e) {
+      // storage refused: the next visit follows the browser's languages
+    }
+  }
 
   document.getElementById("exit-yes").addEventListener("click", () => {
     show("exit-dialog", false);
@@ -787,7 +878,7 @@
       if (historyArmed) history.back();  // the page's entry goes: back now leaves
       show("ended", true);
     } else if (state === "failed") {
-      problem("The game could not start, so please try again.", "game: " + detail);
+      problem(N_("The game could not start, so please try again."), "game: " + detail);
     }
   }
 
@@ -815,7 +906,7 @@
   function keepForOffline() {
     if (workerAsked || !canKeep) return;
     workerAsked = true;
-    navigator.serviceWorker.register("sw.js").then(() => navigator.serviceWorker.ready).then((registration) => {
+    navigator.serviceWorker.register("sw.js?lang=" + language).then(() => navigator.serviceWorker.ready).then((registration) => {
       const active = registration.active;
       const ready = () => {
         if (active.state === "activated") body.dataset.offline = build.version;
@@ -836,7 +927,10 @@
     canvas: canvas,
     arguments: args,
     preRun: [writeEarlyPacks, mountStore, fetchScript],
-    print: (line) => console.log(line),
+    print: (line) => {
+      heard(line);
+      console.log(line);
+    },
     printErr: (line) => console.error(line),
     locateFile: (path) => path,
     joyfulHost: host,
@@ -865,8 +959,9 @@
           packs.push(Object.assign({ state: "waiting" }, pack));
           for (const [name] of pack.files) packOf.set(name, n);
         });
-        // The start needs the program and the launch's pack; a replay every pack.
-        const first = replay ? packs.map((_, n) => n) : [0];
+        // The start needs the program and the launch's packs (its pictures
+        // with words in the language shown); a replay every pack of it.
+        const first = packs.map((_, n) => n).filter((n) => wanted(packs[n]) && (replay || packs[n].step === 0));
         expected = first.reduce((sum, n) => sum + packs[n].bytes, build.code.bytes);
         const code = Promise.all([download(build.code.wasm, progress), download(build.code.js, progress)]);
         const files = Promise.all(first.map((n) => fetchPack(n, progress)));

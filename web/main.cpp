@@ -26,6 +26,7 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/system_locales.h"
 #include "engine/render/texture.h"
 #include "engine/store/key_value_store.h"
 #include "screens/scene_table.h"
@@ -158,12 +159,14 @@ int main(int argc, char** argv) {
         if (!driver::parseScript(text, script, scriptError)) return fail(scriptError.describe());
     }
 
-    // Every line to the console, and the store to the browser's storage
-    // after each flush (the log's flush line is written once the file is).
+    // Every line to the console, and the store and the album to the
+    // browser's storage after each flush and each picture the album took in
+    // or let go (the log's line is written once the files are).
     engine::eventLog().setStream(stdout);
     engine::eventLog().setObserver([](const std::string& line) {
         const std::string tail = " flush";
-        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        if ((line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) ||
+            line.find(" album add ") != std::string::npos || line.find(" album remove ") != std::string::npos)
             web::syncStoreToPage();
     });
 
@@ -171,11 +174,16 @@ int main(int argc, char** argv) {
     settings.assetsDir = kAssetsDir;
     settings.dataDir = options.demo ? kDemoDataDir : kDataDir;
     if (options.hasSeed) settings.seed = options.seed;
+    // The page always says which language it shows (its lang=, the choice
+    // kept in the browser, else the browser's languages); SDL's list is
+    // the browser's languages too.
+    settings.language = options.language;
+    settings.systemLanguages = engine::systemLocales();
     game->launched = std::make_unique<LaunchedGame>(settings);
     if (!game->launched->ok()) return fail("cannot use the data folder");
 
-    // Without banner=1 the page shows the game's content only, as large as
-    // the page allows.
+    // Without banner=1 the page shows the game's content only in portrait
+    // (the whole design in landscape), as large as the page allows.
     const engine::DesignFrame frame = driver::windowFrame(options);
     game->frame = frame;
     // The design is chosen once, from the shape the page had at the start.

@@ -2,7 +2,7 @@
 """Assembles the page from the program emcc emitted, the generated assets and
 the page's own files (web/):
 
-    page.py --emitted DIR --assets DIR --order FILE --source web/ --out DIR
+    page.py --emitted DIR --assets DIR --order FILE --source web/ --po po/ --out DIR
 
 - The game's files go into packs, one for each step of the built-in
   playthrough (joyful_asset_order says which files each step reads first):
@@ -11,6 +11,13 @@ the page's own files (web/):
   asset table, which lists the files scene by scene. The page fetches the
   launch's pack before the game starts and each later one when the engine
   prepares the scene that needs it, then the rest in the background.
+- A picture with words (lang/pictures.txt names them) has a version per
+  language: each pack's pictures with words go into a pack of their own for
+  each language beside it (the English ones and lang/CODE/ ones), so the
+  page fetches only the language it shows; the service worker keeps the
+  rest of the build and the packs of the languages shown.
+- The page's own words (the literal texts of host.js) in every language,
+  from the PO files through msgfmt, go into host.js.
 - Every file but index.html, sw.js and manifest.webmanifest is named after
   its content (NAME.HASH.EXT), so a host may keep them for good; the
   version key is made from all of them.
@@ -19,11 +26,14 @@ the page's own files (web/):
 """
 
 import argparse
+import gettext
 import hashlib
+import io
 import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 
 ICONS = {  # the generator's names -> what the page calls them
@@ -74,12 +84,58 @@ def packs_for(order, assets_dir):
     return packs
 
 
+WORDED = "lang/pictures.txt"
+
+
+def by_language(packs, assets_dir):
+    """Each pack's pictures with words out of it, into one pack per language:
+    [(name, files, language or None, step)]."""
+    path = os.path.join(assets_dir, WORDED)
+    if not os.path.isfile(path):
+        raise SystemExit(f"page.py: {WORDED} is missing from {assets_dir}")
+    with open(path) as f:
+        worded = [line.strip() for line in f if line.strip()]
+    languages = sorted(d for d in os.listdir(os.path.join(assets_dir, "lang"))
+                       if os.path.isdir(os.path.join(assets_dir, "lang", d)))
+    worded_set = set(worded)
+    out = []
+    for step, (name, files) in enumerate(packs):
+        out.append((name, [f for f in files if f not in worded_set], None, step))
+        mine = [f for f in files if f in worded_set]
+        if not mine:
+            continue
+        out.append((name + "-en", mine, "en", step))
+        for code in languages:
+            versions = [f"lang/{code}/{f}" for f in mine]
+            for v in versions:
+                if not os.path.isfile(os.path.join(assets_dir, v)):
+                    raise SystemExit(f"page.py: the asset {v} is missing from {assets_dir}")
+            out.append((f"{name}-{code}", versions, code, step))
+    return out
+
+
+def translations(po_dir, host_js):
+    """{code: {English: translation}} for the literal texts of host.js."""
+    texts = set(json.loads('"' + t + '"') for t in re.findall(r'"((?:[^"\\]|\\.)*)"', host_js))
+    out = {}
+    for po in sorted(os.listdir(po_dir)):
+        if not po.endswith(".po"):
+            continue
+        compiled = subprocess.run(["msgfmt", "--check", "-o", "-", os.path.join(po_dir, po)],
+                                  check=True, capture_output=True).stdout
+        catalog = gettext.GNUTranslations(io.BytesIO(compiled))
+        words = {t: catalog.gettext(t) for t in sorted(texts) if t and catalog.gettext(t) != t}
+        out[po[:-3]] = words
+    return out
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--emitted", required=True, help="where emcc wrote joyfulday.js and joyfulday.wasm")
     parser.add_argument("--assets", required=True)
     parser.add_argument("--order", required=True, help="joyful_asset_order's JSON")
     parser.add_argument("--source", required=True, help="the page's own files (web/)")
+    parser.add_argument("--po", required=True, help="the PO files of the languages (po/)")
     parser.add_argument("--out", required=True)
     o = parser.parse_args()
 
@@ -101,7 +157,7 @@ def main():
             return f.read()
 
     packs = []
-    for number, (name, members) in enumerate(packs_for(order, o.assets)):
+    for number, (name, members, language, step) in enumerate(by_language(packs_for(order, o.assets), o.assets)):
         blob, entries = bytearray(), []
         for member in members:
             data = read(os.path.join(o.assets, member))
@@ -109,14 +165,22 @@ def main():
             blob += data
         address = "packs/" + hashed_name(f"{number:02d}-{name}.pack", bytes(blob))
         put(address, bytes(blob))
-        packs.append({"url": address, "bytes": len(blob), "files": entries})
+        pack = {"url": address, "bytes": len(blob), "files": entries, "step": step}
+        if language:
+            pack["language"] = language
+        packs.append(pack)
 
     code = {}
     for kind in ("js", "wasm"):
         data = read(os.path.join(o.emitted, "joyfulday." + kind))
         code[kind] = put(hashed_name("joyfulday." + kind, data), data)
     code["bytes"] = sum(files[code[kind]] for kind in ("js", "wasm"))
-    host = read(os.path.join(o.source, "host.js"))
+    host = read(os.path.join(o.source, "host.js")).decode()
+    words = translations(o.po, host)
+    placeholder = '{"@TRANSLATIONS@": {}}'
+    if placeholder not in host:
+        raise SystemExit("page.py: host.js has no place for the translations")
+    host = host.replace(placeholder, json.dumps(words, ensure_ascii=False, sort_keys=True)).encode()
     code["host"] = put(hashed_name("host.js", host), host)
 
     icons = {}
@@ -155,10 +219,17 @@ def main():
             .replace("@THEME@", THEME).replace("@BACKGROUND@", BACKGROUND))
     put("index.html", page.encode())
 
-    # The worker caches every file of the build (itself aside) under the version.
-    listed = sorted(files)
+    # The worker caches every file of the build (itself aside) under the
+    # version, the language packs only of the languages shown.
+    language_packs = {}
+    for pack in packs:
+        if "language" in pack:
+            language_packs.setdefault(pack["language"], []).append(pack["url"])
+    in_language = {url for urls in language_packs.values() for url in urls}
+    listed = sorted(a for a in files if a not in in_language)
     worker = read(os.path.join(o.source, "sw.js")).decode()
-    worker = worker.replace('"@VERSION@"', json.dumps(version)).replace('["@FILES@"]', json.dumps(listed))
+    worker = (worker.replace('"@VERSION@"', json.dumps(version)).replace('["@FILES@"]', json.dumps(listed))
+              .replace('{"@LANGUAGE_FILES@": []}', json.dumps(language_packs, sort_keys=True)))
     put("sw.js", worker.encode())
 
     total = sum(files.values())

@@ -6,10 +6,16 @@
 // deployed (this file changes with every build) its worker caches the new
 // build, takes over the packs the two builds share (a pack's name holds a
 // hash of its contents) and drops the old cache.
+// Of the packs of the pictures with words it keeps those of the language
+// the page registered it with (sw.js?lang=CODE) and of every language the
+// page fetches later.
 "use strict";
 
 const VERSION = "@VERSION@";
 const FILES = ["@FILES@"];
+const LANGUAGE_FILES = {"@LANGUAGE_FILES@": []};
+const LANGUAGE = new URL(self.location.href).searchParams.get("lang") || "en";
+const KEPT = new Set(FILES.concat(...Object.values(LANGUAGE_FILES)));
 const CACHE = "joyfulday-" + VERSION;
 const PREFIX = "joyfulday-";
 // Named after their contents: the same name in an older cache is the same file.
@@ -24,7 +30,7 @@ self.addEventListener("install", (event) => {
     const cache = await caches.open(CACHE);
     const older = (await caches.keys()).filter((key) => key.startsWith(PREFIX) && key !== CACHE);
     const fetched = [];
-    for (const file of FILES) {
+    for (const file of FILES.concat(LANGUAGE_FILES[LANGUAGE] || [])) {
       if (await cache.match(file)) continue;  // a new worker of the same build, or a pack the page kept
       let copy = null;
       if (HASHED.test(file)) {
@@ -55,6 +61,11 @@ self.addEventListener("fetch", (event) => {
     // The page opens with a query (its options): it is one file.
     const hit = request.mode === "navigate" ? await cache.match("index.html")
                                             : await cache.match(request, { ignoreSearch: true });
-    return hit || fetch(request);
+    if (hit) return hit;
+    const response = await fetch(request);
+    // Another language's pictures, fetched once it is shown, stay too.
+    const file = new URL(request.url).pathname.replace(/^.*?\/(packs\/)/, "$1");
+    if (response.ok && KEPT.has(file)) await cache.put(request, response.clone());
+    return response;
   })());
 });

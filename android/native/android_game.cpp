@@ -5,6 +5,7 @@
 #include "bridge/jni/jni_host_calls.h"
 #include "engine/app/director.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/system_locales.h"
 #include "engine/store/key_value_store.h"
 #include "screens/scene_table.h"
 
@@ -25,6 +26,8 @@ LaunchSettings settingsFor(const AndroidFolders& folders) {
     const std::string prefsDir = parentFolder(filesDir) + "shared_prefs/";
     mkdir(prefsDir.c_str(), 0771);
     settings.storeFile = prefsDir + engine::KeyValueStore::kFileName;
+    // The device's languages (SDL reads them from the system).
+    settings.systemLanguages = engine::systemLocales();
     return settings;
 }
 

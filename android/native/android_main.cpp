@@ -17,9 +17,10 @@ int main(int argc, char* argv[]) {
     (void)argc;
     (void)argv;
     // The back key reaches the game (SDL would otherwise finish the
-    // activity), the game is played upright, a finger is the game's one
-    // touch (SDL reports it as the left mouse button, as on the desktop), and
-    // the game's thread stands still while the app is in the background.
+    // activity), the game is played upright, every finger is a touch of its
+    // own (the front end reads SDL's finger events and leaves the mouse SDL
+    // makes of the first finger alone), and the game's thread stands still
+    // while the app is in the background.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -33,6 +34,8 @@ float signedArea(const std::vector<P>& pts) {
 struct FontSet {
     std::string regular, bold;
     std::map<std::pair<int, bool>, TTF_Font*> open;
+    // The scripts' fonts of shaped text, by file and script, and size.
+    std::map<std::pair<std::string, int>, TTF_Font*> shaped;
 };
 
 FontSet& fonts() {
@@ -479,6 +482,49 @@ float Canvas::textWidth(const std::string& s, float size, bool bold) {
     return float(w);
 }
 
+namespace {
+
+constexpr int kInkThreshold = 8;  // alpha (of 255) that counts as ink
+
+// A text's glyphs in white with straight alpha, as ARGB8888 (null on failure).
+SDL_Surface* renderGlyphs(TTF_Font* f, const std::string& s, int outlinePx) {
+    TTF_SetFontOutline(f, outlinePx);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontOutline(f, 0);
+    if (!glyphs) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyphs);
+    return argb;
+}
+
+uint32_t alphaAt(const SDL_Surface* argb, int col, int row) {
+    const uint32_t* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
+    return (line[col] >> 24) & 255;
+}
+
+// Where text() puts the top-left corner of a run of glyphs of that size.
+void textCorner(const SDL_Surface* argb, float ax, float ay, Align align, int outlinePx, int& ox, int& oy) {
+    const int w = argb->w, h = argb->h;
+    float left = ax - (align == Align::Left ? outlinePx : align == Align::Centre ? w / 2.0f : w - outlinePx);
+    float top = ay - h / 2.0f;
+    ox = int(std::lround(left));
+    oy = int(std::lround(top));
+}
+
+void growInk(Canvas::Ink& ink, bool& any, int x, int y) {
+    if (!any) {
+        ink = {x, y, x + 1, y + 1};
+        any = true;
+        return;
+    }
+    ink.x0 = std::min(ink.x0, x);
+    ink.y0 = std::min(ink.y0, y);
+    ink.x1 = std::max(ink.x1, x + 1);
+    ink.y1 = std::max(ink.y1, y + 1);
+}
+
+}  // namespace
+
 void Canvas::text(const std::string& s, float x, float y, float size, Col c, Align align, bool bold, float outline,
                   Col outlineColour) {
     if (s.empty()) return;
@@ -490,26 +536,19 @@ void Canvas::text(const std::string& s, float x, float y, float size, Col c, Ali
     float ax = anchor.x, ay = float(height_) - anchor.y;
 
     auto draw = [&](int outlinePx, Col colour) {
-        TTF_SetFontOutline(f, outlinePx);
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
-        TTF_SetFontOutline(f, 0);
-        if (!glyphs) return;
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(glyphs);
+        SDL_Surface* argb = renderGlyphs(f, s, outlinePx);
         if (!argb) return;
         int w = argb->w, h = argb->h;
-        float left = ax - (align == Align::Left ? outlinePx : align == Align::Centre ? w / 2.0f : w - outlinePx);
-        float top = ay - h / 2.0f;
-        int ox = int(std::lround(left)), oy = int(std::lround(top));
+        int ox = 0, oy = 0;
+        textCorner(argb, ax, ay, align, outlinePx, ox, oy);
         SDL_LockSurface(argb);
         for (int row = 0; row < h; ++row) {
             int ty = oy + row;
             if (ty < 0 || ty >= height_) continue;
-            const uint32_t* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
             for (int col = 0; col < w; ++col) {
                 int tx = ox + col;
                 if (tx < 0 || tx >= width_) continue;
-                float alpha = ((line[col] >> 24) & 255) / 255.0f;
+                float alpha = alphaAt(argb, col, row) / 255.0f;
                 if (alpha > 0) composite(tx, ty, alpha, colour);
             }
         }
@@ -518,6 +557,196 @@ void Canvas::text(const std::string& s, float x, float y, float size, Col c, Ali
     };
     if (outline > 0) draw(std::max(1, int(std::lround(outline * k))), outlineColour);
     draw(0, c);
+}
+
+Canvas::Ink Canvas::textInk(const std::string& s, float x, float y, float size, Align align, bool bold, float outline) {
+    Ink ink;
+    bool any = false;
+    if (s.empty()) return ink;
+    float k = xf_.scaleFactor();
+    TTF_Font* f = font(std::max(4, int(std::lround(size * k))), bold);
+    if (!f) return ink;
+    P anchor = xf_.apply({x, y});
+    const int outlinePx = outline > 0 ? std::max(1, int(std::lround(outline * k))) : 0;
+    SDL_Surface* argb = renderGlyphs(f, s, outlinePx);
+    if (!argb) return ink;
+    int ox = 0, oy = 0;
+    textCorner(argb, anchor.x, float(height_) - anchor.y, align, outlinePx, ox, oy);
+    SDL_LockSurface(argb);
+    for (int row = 0; row < argb->h; ++row)
+        for (int col = 0; col < argb->w; ++col)
+            if (alphaAt(argb, col, row) > kInkThreshold) growInk(ink, any, ox + col, oy + row);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return ink;
+}
+
+// --- shaped text ------------------------------------------------------------------
+
+namespace {
+
+TTF_Font* scriptFont(const ShapedFont& shaped, int size, bool bold) {
+    std::map<std::pair<std::string, int>, TTF_Font*>& open = fonts().shaped;
+    const std::string& path = bold ? shaped.bold : shaped.regular;
+    auto key = std::make_pair(path + "|" + shaped.script, size);
+    auto it = open.find(key);
+    if (it != open.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (f) {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        TTF_SetFontScriptName(f, shaped.script.c_str());
+        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    }
+    open[key] = f;
+    return f;
+}
+
+// The next code point of UTF-8 text at `at` (moved past it); U+FFFD for a
+// broken sequence.
+uint32_t nextCodePoint(const std::string& s, size_t& at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = byte(at);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || at + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++at;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) cp = (cp << 6) | (byte(at + i) & 0x3F);
+    at += extra + 1;
+    return cp;
+}
+
+struct Run {
+    TTF_Font* font;
+    std::string text;
+};
+
+// The text cut into runs of one font each: the script's font where it has
+// the character, the Latin font elsewhere; spaces and signs both have stay
+// with the run they are in.
+std::vector<Run> itemise(const std::string& s, TTF_Font* script, TTF_Font* latin) {
+    std::vector<Run> runs;
+    for (size_t at = 0; at < s.size();) {
+        const size_t start = at;
+        const uint32_t cp = nextCodePoint(s, at);
+        const bool inScript = TTF_GlyphIsProvided32(script, cp) != 0;
+        const bool inLatin = latin && TTF_GlyphIsProvided32(latin, cp) != 0;
+        TTF_Font* f = inScript ? script : (inLatin ? latin : script);
+        const bool neutral = inScript && inLatin && cp < 0x80 && !std::isalnum(static_cast<int>(cp));
+        if (!runs.empty() && (runs.back().font == f || neutral)) runs.back().text.append(s, start, at - start);
+        else runs.push_back({f, s.substr(start, at - start)});
+    }
+    return runs;
+}
+
+// A shaped text's coverage: w × h alpha values and the ink box in them.
+struct Lettering {
+    int w = 0, h = 0;
+    std::vector<uint8_t> alpha;
+    Canvas::Ink ink;
+};
+
+// The runs side by side on one baseline; every run placed as the runs
+// without outline lie (so an outline pass lines up with its fill).
+Lettering letter(const std::string& s, const ShapedFont& shaped, int px, bool bold, int outlinePx) {
+    Lettering out;
+    TTF_Font* script = scriptFont(shaped, px, bold);
+    TTF_Font* latin = font(px, bold);
+    if (!script) return out;
+    struct Placed {
+        SDL_Surface* argb;
+        int x, baseline;  // the run's left edge and its baseline row in its surface
+    };
+    std::vector<Placed> placed;
+    int advance = 0, above = 0, below = 0;
+    for (const Run& run : itemise(s, script, latin)) {
+        SDL_Surface* argb = renderGlyphs(run.font, run.text, outlinePx);
+        if (!argb) continue;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+        // Rows a glyph needs beyond the font's height are taken as above it
+        // (the marks over the letters, as the Indic scripts have).
+        const int extra = std::max(0, argb->h - TTF_FontHeight(run.font) - 2 * outlinePx);
+        const int baseline = extra + TTF_FontAscent(run.font) + outlinePx;
+        placed.push_back({argb, advance - outlinePx, baseline});
+        above = std::max(above, baseline);
+        below = std::max(below, argb->h - baseline);
+        advance += w;
+    }
+    if (placed.empty()) return out;
+    const int left = std::min(0, placed.front().x);
+    int right = advance;
+    for (const Placed& p : placed) right = std::max(right, p.x + p.argb->w);
+    out.w = right - left;
+    out.h = above + below;
+    out.alpha.assign(size_t(out.w) * out.h, 0);
+    bool any = false;
+    for (const Placed& p : placed) {
+        SDL_LockSurface(p.argb);
+        const int ox = p.x - left, oy = above - p.baseline;
+        for (int row = 0; row < p.argb->h; ++row)
+            for (int col = 0; col < p.argb->w; ++col) {
+                const uint32_t a = alphaAt(p.argb, col, row);
+                if (a == 0) continue;
+                uint8_t& cell = out.alpha[size_t(oy + row) * out.w + ox + col];
+                cell = uint8_t(std::max<uint32_t>(cell, a));
+                if (a > kInkThreshold) growInk(out.ink, any, ox + col, oy + row);
+            }
+        SDL_UnlockSurface(p.argb);
+        SDL_FreeSurface(p.argb);
+    }
+    return out;
+}
+
+}  // namespace
+
+Canvas::Ink Canvas::shapedInk(const std::string& s, const ShapedFont& shaped, float size, bool bold, float outline) {
+    const float k = xf_.scaleFactor();
+    const int px = std::max(4, int(std::lround(size * k)));
+    const int outlinePx = outline > 0 ? std::max(1, int(std::lround(outline * k))) : 0;
+    Lettering l = letter(s, shaped, px, bold, outlinePx);
+    return l.ink;
+}
+
+Canvas::Ink Canvas::shapedText(const std::string& s, const ShapedFont& shaped, float x, float y, float size, Col c,
+                               bool bold, float outline, Col outlineColour) {
+    Ink drawn;
+    if (s.empty()) return drawn;
+    const float k = xf_.scaleFactor();
+    const int px = std::max(4, int(std::lround(size * k)));
+    const int outlinePx = outline > 0 ? std::max(1, int(std::lround(outline * k))) : 0;
+    // Both passes are placed by the ink of the fill, so the outline grows
+    // evenly around it.
+    Lettering fill = letter(s, shaped, px, bold, 0);
+    if (fill.ink.empty()) return drawn;
+    P anchor = xf_.apply({x, y});
+    const float cx = anchor.x, cy = float(height_) - anchor.y;
+    const int ox = int(std::lround(cx - (fill.ink.x0 + fill.ink.x1) / 2.0f));
+    const int oy = int(std::lround(cy - (fill.ink.y0 + fill.ink.y1) / 2.0f));
+    bool any = false;
+    const auto paint = [&](const Lettering& l, int dx, int dy, Col colour) {
+        for (int row = 0; row < l.h; ++row) {
+            const int ty = dy + row;
+            if (ty < 0 || ty >= height_) continue;
+            for (int col = 0; col < l.w; ++col) {
+                const int tx = dx + col;
+                const uint8_t a = l.alpha[size_t(row) * l.w + col];
+                if (tx < 0 || tx >= width_ || a == 0) continue;
+                composite(tx, ty, a / 255.0f, colour);
+                if (a > kInkThreshold) growInk(drawn, any, tx, ty);
+            }
+        }
+    };
+    if (outlinePx > 0) {
+        Lettering ring = letter(s, shaped, px, bold, outlinePx);
+        // The outline's ink is the fill's grown by the outline on every side.
+        const int dx = ox + fill.ink.x0 - outlinePx - ring.ink.x0;
+        const int dy = oy + fill.ink.y0 - outlinePx - ring.ink.y0;
+        paint(ring, dx, dy, outlineColour);
+    }
+    paint(fill, ox, oy, c);
+    return drawn;
 }
 
 SDL_Surface* Canvas::toSurface() const {
@@ -647,6 +876,9 @@ void closeFonts() {
     for (auto& entry : fonts().open)
         if (entry.second) TTF_CloseFont(entry.second);
     fonts().open.clear();
+    for (auto& entry : fonts().shaped)
+        if (entry.second) TTF_CloseFont(entry.second);
+    fonts().shaped.clear();
     if (TTF_WasInit()) TTF_Quit();
 }
 

@@ -139,6 +139,23 @@ public:
     // Width of a text at a size, in local units.
     float textWidth(const std::string& s, float size, bool bold = false);
 
+    // Shaped text in a script's font (ShapedFont), centred on (x, y) by its
+    // ink; `size` and `outline` as for text(). Returns where its ink went,
+    // in canvas pixels (x right, y down), outline included.
+    struct Ink {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 one past the last
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    Ink shapedText(const std::string& s, const struct ShapedFont& font, float x, float y, float size, Col c,
+                   bool bold = true, float outline = 0, Col outlineColour = {0, 0, 0, 1});
+    // The size of that ink in canvas pixels, nothing drawn.
+    Ink shapedInk(const std::string& s, const struct ShapedFont& font, float size, bool bold = true,
+                  float outline = 0);
+    // The canvas pixels that text() would cover, nothing drawn (the glyphs'
+    // alpha above the same threshold as shapedInk's).
+    Ink textInk(const std::string& s, float x, float y, float size, Align align = Align::Centre, bool bold = false,
+                float outline = 0);
+
     // Overwrites every pixel.
     void clear(Col c);
     // Multiplies every pixel's alpha (for translucent layers).
@@ -166,6 +183,14 @@ private:
     std::vector<float> pixels_;  // premultiplied RGBA, row 0 at the top
     Xf xf_;
     std::vector<Xf> stack_;
+};
+
+// A script's font for shaped text: its Noto files and its ISO 15924 tag
+// ("Deva"); HarfBuzz (through SDL_ttf) shapes the runs the font has, and
+// the pictures' Latin font draws the rest (a folder's Latin name in a
+// sentence, a sign the script's font lacks).
+struct ShapedFont {
+    std::string regular, bold, script;
 };
 
 // The one font the pictures use; must be set before the first text.

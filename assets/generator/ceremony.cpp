@@ -5,6 +5,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -14,7 +15,7 @@ const Col kHaldi = rgb(0xffc107);
 
 void toolCard(Canvas& c, float w, float h, const char* name) {
     card(c, w, h, rgb(0x6a1b9a));
-    label(c, name, w / 2, 22, 20);
+    say(c, tr(name), w / 2, 22, 20, {w - 24, 32});
 }
 
 // --- haldi paste ----------------------------------------------------------------------
@@ -218,18 +219,20 @@ void mandapDecoration(Canvas& c, int category, int design) {
             for (int i = 0; i < 14; ++i) leaf(c, {90 + i * 45.0f, 640}, {90 + i * 45.0f, 580}, 24, i % 2 ? rgb(0x43a047) : rgb(0x2e7d32));
             break;
         }
-        case 5: {  // flower stands at the sides
+        case 5: {  // flower stands at the sides, on the floor in front of the pillars
+            const float floor = 262;  // the front of the floor, just above the panel
             for (float x : {160.0f, 608.0f}) {
-                outlined(c, Path().poly({{x - 30, 330}, {x + 30, 330}, {x + 44, 420}, {x - 44, 420}}), shade(col, 0.8f), shade(col, 0.4f), 3);
+                c.ellipse(x, floor + 2, 40, 7, rgb(0x3e2723, 0.3f));
+                outlined(c, Path().poly({{x - 30, floor}, {x + 30, floor}, {x + 44, floor + 90}, {x - 44, floor + 90}}), shade(col, 0.8f), shade(col, 0.4f), 3);
                 for (int k = 0; k < 9; ++k) {
                     float a = 20 + k * 17.5f;
-                    float fx = x + 70 * std::cos(rad(a)), fy = 430 + 90 * std::sin(rad(a));
-                    c.line({x, 420}, {fx, fy}, 3, rgb(0x2e7d32));
+                    float fx = x + 70 * std::cos(rad(a)), fy = floor + 100 + 90 * std::sin(rad(a));
+                    c.line({x, floor + 90}, {fx, fy}, 3, rgb(0x2e7d32));
                     if (design % 2) rose(c, fx, fy, 16, col);
                     else flower(c, fx, fy, 18, 6, col, rgb(0xffeb3b));
                 }
             }
-            flowerString(c, droop({200, 470}, {568, 470}, 40, 24), 20, 9, {col, rgb(0xffffff)}, false);
+            flowerString(c, droop({200, floor + 140}, {568, floor + 140}, 40, 24), 20, 9, {col, rgb(0xffffff)}, false);
             break;
         }
         default: {  // the crown on top
@@ -366,7 +369,7 @@ void addCeremonyPictures() {
     picture("HMK_PanelItem2.png", 150, 100, [](Canvas& c) { powderHeap(c, 75, 50, 130, 70, rgb(0xf5deb3)); });
     picture("HMK_PanelItem3.png", 110, 190, [](Canvas& c) {
         bottle(c, 55, 8, 90, 150, rgb(0xf06292, 0.9f), rgb(0x90a4ae));
-        label(c, "Rose", 55, 52, 16);
+        say(c, tr(N_("Rose")), 55, 52, 16, {84, 26});
     });
     picture("HMK_PanelItem4.png", 110, 200, [](Canvas& c) {
         c.translate(2, 4);
@@ -374,13 +377,13 @@ void addCeremonyPictures() {
         c.fill(Path().poly({{22, 17}, {108, 17}, {108, 157}, {78, 192}, {78, 226}, {52, 226}, {52, 192}, {22, 157}}), rgb(0xfffdf7));
         milkBottleGlass(c);
         c.roundRect(40, 230, 90, 246, 4, rgb(0x1e88e5));
-        label(c, "Milk", 65, 90, 20, rgb(0x1e88e5), kWhite);
+        say(c, tr(N_("Milk")), 65, 90, 20, {96, 36}, rgb(0x1e88e5), kWhite);
     });
     picture("HMK_MilkBottle1.png", 130, 250, milkBottleGlass);
     picture("HMK_MilkBottle2.png", 130, 250, [](Canvas& c) {
         c.roundRect(28, 30, 40, 150, 6, rgb(0xffffff, 0.55f));
         c.rect(15, 70, 115, 110, rgb(0x1e88e5, 0.85f));
-        label(c, "Milk", 65, 90, 20);
+        say(c, tr(N_("Milk")), 65, 90, 20, {96, 36});
     });
     picture("HMK_MilkBottle3.png", 130, 250, [](Canvas& c) { c.roundRect(40, 230, 90, 248, 4, rgb(0x1e88e5)); });
     picture("HMK_Milk.png", 130, 250, [](Canvas& c) {
@@ -437,8 +440,8 @@ void addCeremonyPictures() {
     layer("MND_FrontKalash.png", 720, 260, 384, 412, [](Canvas& c) { mandapFrontKalash(c); });
     struct Slot { float x, y; int w, h; };
     const Slot slots[6] = {{378, 250, 660, 780}, {384, 741, 680, 280}, {389, 470, 560, 340},
-                           {388, 643, 680, 200}, {384, 447, 660, 260}, {391, 749, 640, 300}};
-    const char* mandapNames[6] = {"Pillars", "Canopy", "Drapes", "Toran", "Flowers", "Crown"};
+                           {388, 643, 680, 200}, {384, 447, 660, 400}, {391, 749, 640, 300}};
+    const char* mandapNames[6] = {N_("Pillars"), N_("Canopy"), N_("Drapes"), N_("Toran"), N_("Flowers"), N_("Crown")};
     for (int cat = 1; cat <= 6; ++cat) {
         Slot s = slots[cat - 1];
         for (int d = 1; d <= 10; ++d)
@@ -465,7 +468,7 @@ void addCeremonyPictures() {
     layer("D_Back.png", 560, 560, 384, 476, [](Canvas& c) { doliBack(c); });
     layer("D_Front.png", 560, 560, 384, 476, [](Canvas& c) { doliFront(c); });
     const Slot doliSlots[4] = {{384, 451, 360, 320}, {386, 464, 480, 360}, {376, 670, 300, 200}, {385, 636, 480, 140}};
-    const char* doliNames[4] = {"Curtains", "Garlands", "Top", "Tassels"};
+    const char* doliNames[4] = {N_("Curtains"), N_("Garlands"), N_("Top"), N_("Tassels")};
     for (int cat = 1; cat <= 4; ++cat) {
         Slot s = doliSlots[cat - 1];
         for (int d = 1; d <= 10; ++d)

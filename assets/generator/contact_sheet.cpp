@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "canvas.h"
 #include "outputs.h"
@@ -38,6 +40,12 @@ ContactSheet::~ContactSheet() {
 }
 
 bool ContactSheet::write(const std::string& dir, std::string& error) {
+    // A group's pictures together, the groups in the order they first came
+    // (the words in each language come picture by picture).
+    std::map<std::string, size_t> firstSeen;
+    for (const Entry& e : entries_) firstSeen.emplace(e.group, firstSeen.size());
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [&](const Entry& a, const Entry& b) { return firstSeen[a.group] < firstSeen[b.group]; });
     size_t i = 0;
     int sheetNumber = 1;
     while (i < entries_.size()) {

@@ -5,6 +5,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -14,13 +15,27 @@ const Col kSkin = rgb(0xd9a070);
 const Col kSkinShade = rgb(0xbf8658);
 const Col kLine = rgb(0x6a3a22);
 const float kAxis = 356;
+// The head (face, hair, head piece) is drawn at this scale about the chin,
+// so it stands to his body as the bride's head to hers, its lines as fine;
+// the chin is raised to kRaisedChin, over a longer neck, so that the neck
+// pieces (which reach up to 806) hang below it.
+const float kChin = 779.4f;
+const float kRaisedChin = 822;
+const float kHeadScale = 0.62f;
+
+void inHeadScale(Canvas& c) {
+    c.translate(kAxis, kRaisedChin);
+    c.scale(kHeadScale);
+    c.translate(-kAxis, -kChin);
+}
 
 }  // namespace
 
 void groomFace(Canvas& c, bool underTurban, bool happy) {
-    c.fill(Path().rect(kAxis - 19, 712, kAxis + 19, 792), Paint::linear({kAxis - 19, 0}, kSkinShade, {kAxis + 6, 0}, kSkin));
+    c.fill(Path().rect(kAxis - 14, 712, kAxis + 14, kRaisedChin + 10), Paint::linear({kAxis - 14, 0}, kSkinShade, {kAxis + 5, 0}, kSkin));
     // The head, drawn a little smaller than its picture so the neck shows.
     c.push();
+    inHeadScale(c);
     c.translate(kAxis, 845);
     c.scale(0.8f);
     c.translate(-kAxis, -845);
@@ -59,10 +74,13 @@ void groomFace(Canvas& c, bool underTurban, bool happy) {
 
 // The safa is wound round the head: its band sits on the forehead over the
 // hairline, just above the brows, and its crown covers the top of the head
-// (which reaches 911), rising 70 points above it; the fan of cloth at the
-// side and the plume stay under 985, inside the photo shoot's backdrop,
-// which ends at 994 in these coordinates.
+// (which reaches 911 before the head's scale), rising 70 points above it;
+// scaled with the head, the fan of cloth at the side and the plume stay
+// under 952, inside the photo shoot's backdrop, which ends at 994 in these
+// coordinates.
 void groomTurban(Canvas& c, int v) {
+    c.push();
+    inHeadScale(c);
     Col main = variantColour(v, 0.78f, 0.9f);
     Col dark = shade(main, 0.6f);
     const float ax = kAxis;
@@ -100,7 +118,8 @@ void groomTurban(Canvas& c, int v) {
     for (int i = -3; i <= 3; ++i) c.circle(ax + i * 9.0f, 884 - std::abs(i) * 1.5f, 3, rgb(0xfff4e8));
     outlined(c, Path().circle(ax, 902, 13), kGold, kGoldDark, 2);
     c.circle(ax, 902, 6.5f, variantColour(v + 4, 0.9f, 0.8f));
-    badge(c, 470, 880, 14, v, dark);
+    c.pop();
+    badge(c, 440, 860, 14, v, dark);
 }
 
 void groomNeckPiece(Canvas& c, int v) {
@@ -159,7 +178,7 @@ void groomOutfit(Canvas& c, int v) {
     // Sleeves and hands.
     for (float side : {-1.0f, 1.0f}) {
         std::vector<P> sleeve = {{kAxis + side * 56, 768}, {kAxis + side * 76, 640}, {kAxis + side * 82, 480}};
-        c.polyline(sleeve, 36, shade(main, 0.45f));
+        c.polyline(sleeve, 34, shade(main, 0.45f));
         c.polyline(sleeve, 31, shade(main, 0.95f));
         c.line({kAxis + side * 82, 492}, {kAxis + side * 82, 476}, 34, trim);
         outlined(c, Path().ellipse(kAxis + side * 82, 456, 13, 17), kSkin, kLine, 2);
@@ -168,7 +187,7 @@ void groomOutfit(Canvas& c, int v) {
     Path coat;
     coat.poly({{kAxis - 22, 798}, {kAxis - 62, 772}, {kAxis - 54, 620}, {kAxis - 50, 560}, {kAxis - 70, hemY},
                {kAxis + 70, hemY}, {kAxis + 50, 560}, {kAxis + 54, 620}, {kAxis + 62, 772}, {kAxis + 22, 798}});
-    outlined(c, coat, Paint::linear({kAxis, hemY}, shade(main, 0.85f), {kAxis, 790}, shade(main, 1.15f)), shade(main, 0.4f), 3);
+    outlined(c, coat, Paint::linear({kAxis, hemY}, shade(main, 0.85f), {kAxis, 790}, shade(main, 1.15f)), shade(main, 0.4f), 2);
     c.line({kAxis, 790}, {kAxis, hemY + 4}, 3, shade(main, 0.6f));
     for (float y = 770; y > hemY + 30; y -= 38) outlined(c, Path().circle(kAxis + 6, y, 5), trim, shade(trim, 0.6f), 1.5f);
     // Collar, hem border, embroidery.
@@ -201,6 +220,9 @@ void groomFull(Canvas& c, const GroomLook& look) {
 
 namespace {
 
+// What his head with a head piece covers, for the thumbnails.
+constexpr float kHeadLeft = 286, kHeadBottom = 790, kHeadRight = 436, kHeadTop = 958;
+
 // The groom's thumbnails: a rounder, warmer card than the shared one.
 // `inset` as for the shared card.
 void groomCard(Canvas& c, float w, float h, Col accent, float inset) {
@@ -216,12 +238,12 @@ void addGroomPictures() {
     layer("MD_Face2.png", 210, 260, 356, 845, [](Canvas& c) { groomFace(c, true); });
     layer("MDV_Panel3_UI0.png", 400, 720, 366, 449, [](Canvas& c) { Badges numbered; groomOutfit(c, 0); });
     for (int v = 1; v <= 10; ++v) {
-        layer(nameOf("MDV_Panel1_UI%d.png", v), 260, 190, 371, 949, [v](Canvas& c) { Badges numbered; groomTurban(c, v); });
+        layer(nameOf("MDV_Panel1_UI%d.png", v), 260, 300, 371, 949, [v](Canvas& c) { Badges numbered; groomTurban(c, v); });
         layer(nameOf("MDV_Panel2_UI%d.png", v), 240, 200, 363, 728, [v](Canvas& c) { Badges numbered; groomNeckPiece(c, v); });
         layer(nameOf("MDV_Panel3_UI%d.png", v), 400, 720, 366, 449, [v](Canvas& c) { Badges numbered; groomOutfit(c, v); });
         picture(nameOf("MDV_Panel1_Thumb%d.png", v), 200, 180, [v](Canvas& c) {
             groomCard(c, 200, 180, variantColour(v), 15);
-            fitted(c, 236, 748, 496, 1000, 29, 10, 171, 170, [&] {
+            fitted(c, kHeadLeft, kHeadBottom, kHeadRight, kHeadTop, 29, 10, 171, 170, [&] {
                 groomFace(c, true);
                 groomTurban(c, v);
             });
@@ -244,14 +266,14 @@ void addGroomPictures() {
             });
         });
     }
-    const char* names[3] = {"Safa", "Mala", "Sherwani"};
+    const char* names[3] = {N_("Safa"), N_("Mala"), N_("Sherwani")};
     for (int k = 1; k <= 3; ++k) {
         picture(nameOf("MDV_Panel_item_%d.png", k), 200, 150, [k, names](Canvas& c) {
             groomCard(c, 200, 150, rgb(0xc0392b), 18);
-            if (k == 1) fitted(c, 236, 748, 496, 1000, 40, 34, 160, 146, [&] { groomFace(c, true); groomTurban(c, 3); });
+            if (k == 1) fitted(c, kHeadLeft, kHeadBottom, kHeadRight, kHeadTop, 40, 34, 160, 146, [&] { groomFace(c, true); groomTurban(c, 3); });
             if (k == 2) fitted(c, 250, 630, 480, 830, 40, 34, 160, 146, [&] { groomNeckPiece(c, 1); });
             if (k == 3) fitted(c, 166, 89, 566, 809, 40, 34, 160, 146, [&] { groomOutfit(c, 7); });
-            label(c, names[k - 1], 100, 20, 20);
+            say(c, tr(names[k - 1]), 100, 20, 20, {148, 32});
         });
     }
 }

@@ -1,7 +1,8 @@
 // The pictures that guide a player who cannot read: the pointing hand of the
 // idle hints, the tick on a used tool and the star on the level screen's
-// picture of a completed activity. Each stands on a soft shadow, so it reads
-// above any scene.
+// picture of a completed activity, each on a soft shadow so it reads above
+// any scene; and the focus ring's corner and edge, a glowing line that the
+// game lays around whatever a keyboard or switch player has chosen.
 #include <cmath>
 
 #include "art.h"
@@ -84,6 +85,28 @@ void completedStar(Canvas& c) {
     c.fill(Path().poly(regularStar(56, 58, 30, 13, 5)), withAlpha(rgb(0xfffde7), 0.45f));
 }
 
+// Across the focus ring's line, outside in: a faint saffron halo, a deeper
+// saffron glow, a gold line with a white core. The line runs 12 pixels
+// inside the pictures' outer edges.
+struct GlowBand {
+    float width;
+    Col colour;
+};
+const GlowBand kRingGlow[] = {{24, withAlpha(rgb(0xff9a3c), 0.12f)}, {18, withAlpha(rgb(0xff9a3c), 0.2f)},
+                              {13, withAlpha(rgb(0xe8651a), 0.35f)}, {8, kGold},
+                              {3, withAlpha(kWhite, 0.9f)}};
+
+// The top-left corner: a quarter circle of radius 12 about the picture's
+// bottom-right corner, meeting the edges' line at (12, 0) and (24, 12).
+void focusRingCorner(Canvas& c) {
+    for (const GlowBand& band : kRingGlow) c.ring(24, 0, 12, band.width, band.colour);
+}
+
+// A piece of the top edge, stretched along it by the game.
+void focusRingEdge(Canvas& c) {
+    for (const GlowBand& band : kRingGlow) c.rect(0, 12 - band.width / 2, 4, 12 + band.width / 2, band.colour);
+}
+
 }  // namespace
 
 void addHintPictures() {
@@ -91,6 +114,8 @@ void addHintPictures() {
     picture("HintHand.png", 128, 160, pointingHand);
     picture("HintTick.png", 44, 46, usedTick);
     picture("LevelStar.png", 112, 112, completedStar);
+    picture("FocusRingCorner.png", 24, 24, focusRingCorner);
+    picture("FocusRingEdge.png", 4, 24, focusRingEdge);
 }
 
 }  // namespace gen

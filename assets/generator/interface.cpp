@@ -2,9 +2,11 @@
 // screen.
 #include <cmath>
 
+#include "app/languages.h"
 #include "art.h"
 #include "bridge/host_dialogs.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -34,7 +36,7 @@ void loadingBackground(Canvas& c) {
         flowerString(c, {{x - 56, 1000}, {x - 56, 900}}, 18, 9, {rgb(0xff9800), rgb(0xffd000)});
     }
     for (int i = 0; i < 7; ++i) diya(c, 130 + i * 127.0f, 150, 70);
-    label(c, "Saffron Joyful Day", 512, 610, 58, rgb(0xfff8e0), rgb(0x8a2a00));
+    say(c, tr(N_("Saffron Joyful Day")), 512, 610, 58, {900, 84}, rgb(0xfff8e0), rgb(0x8a2a00));
 }
 
 // The program's icon for the window and the desktop menu: a marigold on a
@@ -68,20 +70,19 @@ void dialogButton(Canvas& c, const hostdialog::Button& button) {
     c.fill(Path().roundRect(10, 12, w - 10, h - 8, (h - 20) / 2),
            Paint::linear({0, 12}, colour, {0, h - 8}, shade(colour, 1.35f)));
     c.ellipse(w / 2, h - 24, w * 0.32f, 7, withAlpha(kWhite, 0.3f));
-    label(c, button.word, w / 2, h / 2 + 2, 38, kWhite, shade(colour, 0.4f));
+    say(c, tr(button.word), w / 2, h / 2 + 2, 38, {w - 24, h - 24}, kWhite, shade(colour, 0.4f));
 }
 
-void fittedLabel(Canvas& c, const std::string& text, float x, float y, float size, float width, Col colour) {
-    const float wide = c.textWidth(text, size, true);
-    if (wide > width) size *= width / wide;
-    label(c, text, x, y, size, colour, rgb(0x4a0d1e));
+void fittedLabel(Canvas& c, const char* words, float x, float y, float size, float height, Col colour) {
+    const float w = hostdialog::kMessageWidth;
+    say(c, tr(words), x, y, size, {w, height, w - 20}, colour, rgb(0x4a0d1e));
 }
 
 void dialogMessage(Canvas& c, const hostdialog::Message& message) {
     const float w = hostdialog::kMessageWidth, h = hostdialog::kMessageHeight;
     const bool two = message.second[0] != '\0';
-    fittedLabel(c, message.first, w / 2, two ? h * 0.68f : h / 2, 50, w - 20, rgb(0xfff3c4));
-    if (two) fittedLabel(c, message.second, w / 2, h * 0.26f, 30, w - 20, kWhite);
+    fittedLabel(c, message.first, w / 2, two ? h * 0.68f : h / 2, 50, 68, rgb(0xfff3c4));
+    if (two) fittedLabel(c, message.second, w / 2, h * 0.26f, 30, 44, kWhite);
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ void addInterfacePictures() {
     roundButton("home.png", rgb(0x1e88e5), [](Canvas& c) { houseIcon(c, 45, 44, 48, kWhite); });
     roundButton("video ads.png", rgb(0x8e24aa), [](Canvas& c) {
         playIcon(c, 42, 50, 40, kWhite);
-        label(c, "AD", 45, 20, 16, rgb(0xffeb3b));
+        say(c, tr(N_("AD")), 45, 20, 16, {64, 22}, rgb(0xffeb3b));
     });
     roundButton("Setting_Camera.png", rgb(0x00897b), [](Canvas& c) { cameraIcon(c, 45, 45, 52, kWhite); });
     roundButton("setting_next.png", rgb(0x43a047), [](Canvas& c) { arrowRight(c, 47, 45, 50, 46, kWhite, rgb(0x1b5e20)); });
@@ -147,8 +148,27 @@ void addInterfacePictures() {
     picture("Makeup_panel.png", 160, 740, [](Canvas& c) { board(c, 4, 4, 156, 736, 30, rgb(0xc2185b), rgb(0xf8d36a)); });
     picture("GP_panel.png", 230, 470, [](Canvas& c) {
         board(c, 4, 4, 226, 466, 30, rgb(0x8d5a2b), rgb(0xf2b632));
-        label(c, "Welcome", 115, 446, 20, rgb(0xfff3c4), rgb(0x5a2a00));
+        say(c, tr(N_("Welcome")), 115, 446, 20, {196, 30}, rgb(0xfff3c4), rgb(0x5a2a00));
     });
+
+    // The title's language button (the first letter in Hindi and in
+    // English) and the row of the languages' own names it opens: the same
+    // pictures in every language.
+    setGroup("languages");
+    roundButton(kLanguageButtonPicture, rgb(0xfb8c00), [](Canvas& c) {
+        sayIn(c, 1, "\u0905", 34, 54, 40, {44, 50}, kWhite, rgb(0x8a3a00));  // अ
+        sayIn(c, 0, "A", 60, 32, 30, {34, 36}, rgb(0xfff59d), rgb(0x8a3a00));
+    });
+    picture(kLanguageRowPicture, 740, 120, [](Canvas& c) {
+        board(c, 4, 4, 736, 116, 36, rgb(0x8e1b3a), rgb(0xf2b632));
+    });
+    for (int i = 0; i < kLanguageCount; ++i) {
+        picture(LanguageNamePicture(kLanguages[i].code), 112, 76, [i](Canvas& c) {
+            c.roundRect(3, 3, 109, 73, 18, rgb(0x5a0a1a));
+            c.fill(Path().roundRect(6, 6, 106, 70, 15), Paint::linear({0, 6}, rgb(0xff8f00), {0, 70}, rgb(0xffca28)));
+            sayIn(c, i, kLanguages[i].name, 56, 38, 30, {96, 58}, kWhite, rgb(0x5a0a1a));
+        });
+    }
 
     setGroup("dialogs");
     picture(hostdialog::kBoard, hostdialog::kBoardWidth, hostdialog::kBoardHeight, dialogBoard);
@@ -161,7 +181,7 @@ void addInterfacePictures() {
 
     setGroup("loading");
     picture("LoadingScreen.png", 1024, 1024, loadingBackground);
-    picture("LoadingText.png", 210, 56, [](Canvas& c) { label(c, "Loading", 105, 28, 44, kWhite, rgb(0x8a2a00)); });
+    picture("LoadingText.png", 210, 56, [](Canvas& c) { say(c, tr(N_("Loading")), 105, 28, 44, {210, 56}, kWhite, rgb(0x8a2a00)); });
     picture("LoadingTextDot.png", 14, 14, [](Canvas& c) {
         c.circle(7, 7, 6, rgb(0x8a2a00));
         c.circle(7, 7, 4.5f, kWhite);

@@ -45,5 +45,6 @@ void addCeremonyPictures();
 void addRitualPictures();
 void addParticleTextures();
 void addHintPictures();
+void addAlbumPictures();
 
 }  // namespace gen

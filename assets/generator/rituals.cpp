@@ -4,6 +4,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -19,7 +20,7 @@ void icon(const std::string& file, const char* name, float x0, float y0, float x
     picture(file, 160, 150, [=](Canvas& c) {
         card(c, 160, 150, accent);
         fitted(c, x0, y0, x1, y1, 16, 36, 144, 140, [&] { draw(c); });
-        label(c, name, 80, 20, 17);
+        say(c, tr(name), 80, 20, 17, {140, 30});
     });
 }
 
@@ -41,15 +42,6 @@ void templeBackground(Canvas& c, Col wall, Col floor) {
 }
 
 // --- puja items, drawn around their own centre ---------------------------------------------
-
-void cloth(Canvas& c, float x, float y, float w, float h, Col col) {
-    Path p;
-    p.poly(concat(droop({x - w / 2, y + h / 2}, {x + w / 2, y + h / 2}, -6, 16),
-                  concat(std::vector<P>{{x + w / 2 - 10, y - h / 2}}, droop({x + w / 2 - 10, y - h / 2}, {x - w / 2 + 10, y - h / 2}, 10, 16))));
-    outlined(c, p, Paint::linear({x, y - h / 2}, shade(col, 0.8f), {x, y + h / 2}, shade(col, 1.15f)), shade(col, 0.5f), 2);
-    c.polyline(droop({x - w / 2 + 10, y - h / 2 + 12}, {x + w / 2 - 10, y - h / 2 + 12}, 10, 16), 6, kGold);
-    for (int i = 0; i < 5; ++i) c.circle(x - w / 3 + i * w / 6, y, 4, kGold);
-}
 
 // A cloth laid round the shoulders: a broad U open in the middle.
 void stole(Canvas& c, float x, float y, float w, float h, Col col) {
@@ -249,7 +241,7 @@ void popup(Canvas& c, const char* title, bool fire) {
     c.fill(Path().roundRect(14, 14, w - 14, h - 14, 30), Paint::radial({w / 2, h / 2}, 420, rgb(0xfff8e1), rgb(0xffcc80)));
     couplePicture(c, 60, 70, w - 60, h - 80, fire);
     for (int i = 0; i < 14; ++i) marigold(c, 40 + i * 42.0f, h - 26, 13, i % 2 ? rgb(0xff9800) : rgb(0xffd000));
-    label(c, title, w / 2, 44, 38, rgb(0xfff3c4), rgb(0x5a0a1a));
+    say(c, tr(title), w / 2, 44, 38, {560, 56}, rgb(0xfff3c4), rgb(0x5a0a1a));
 }
 
 }  // namespace
@@ -360,39 +352,70 @@ void addRitualPictures() {
     setGroup("ganesh1");
     picture("G_bg.png", 1024, 1024, [](Canvas& c) { templeBackground(c, rgb(0xff7043), rgb(0xbcaaa4)); });
     layer("G_character.png", 340, 430, 375, 538, [](Canvas& c) { ganeshIdol(c, 375, 538, 400); });
+    struct PlacedItem {
+        const char* name;
+        float x, y;  // the target's place: the picture's centre
+        int w, h;    // the picture, large enough for the drawing around the place
+        float x0, y0, x1, y1;  // what the drawing covers (for the panel icon)
+    };
+    // Stage one: the cloth over the idol's seat, then the lamp, incense,
+    // kalash, sweets, coconut and bell in a row on the floor in front of it,
+    // each clear of the next (the floor's front edge, above the panel, is at
+    // y 250). The places stay the scene's; each drawing stands where its
+    // item belongs, its picture grown around the place to hold it.
+    constexpr float kFloor = 262;
     struct Item {
         const char* name;
         float x, y;  // the target's place
         int w, h;
     };
-    // Stage one: cloth, lamp, incense, kalash, sweets, coconut, bell.
-    const Item stage1[7] = {{"Cloth", 383, 418, 240, 110}, {"Diya", 269, 357, 110, 110}, {"Incense", 306, 299, 100, 110},
-                            {"Kalash", 578, 305, 110, 170}, {"Modak", 486, 282, 140, 80}, {"Coconut", 379, 333, 130, 100},
-                            {"Bell", 531, 338, 90, 120}};
-    auto drawStage1 = [](Canvas& c, int n, float x, float y) {
+    const PlacedItem stage1[7] = {{N_("Cloth"), 383, 418, 290, 252, 240, 294, 526, 372},
+                            {N_("Diya"), 269, 357, 170, 210, 196, kFloor - 4, 262, 324},
+                            {N_("Incense"), 306, 299, 100, 110, 272, kFloor - 10, 334, 352},
+                            {N_("Kalash"), 578, 305, 196, 172, 594, kFloor - 4, 670, 390},
+                            {N_("Modak"), 486, 282, 140, 80, 420, kFloor - 6, 522, 316},
+                            {N_("Coconut"), 379, 333, 130, 156, 329, kFloor - 4, 431, 318},
+                            {N_("Bell"), 531, 338, 124, 164, 516, kFloor - 4, 584, 338}};
+    auto drawStage1 = [](Canvas& c, int n) {
         switch (n) {
-            case 1: cloth(c, x, y, 220, 90, rgb(0xd50000)); break;
-            case 2: diya(c, x - 10, y - 30, 90); break;
-            case 3: incense(c, x, y); break;
-            case 4: kalash(c, x, y - 80, 110, rgb(0xc77b30)); break;
-            case 5: plateOf(c, x, y - 10, 130, rgb(0xfff3e0), 5); break;
-            case 6:
-                leaf(c, {x - 10, y - 30}, {x - 60, y + 20}, 40, rgb(0x43a047));
-                leaf(c, {x + 10, y - 30}, {x + 60, y + 20}, 40, rgb(0x2e7d32));
-                outlined(c, Path().ellipse(x, y - 6, 36, 30), Paint::radial({x - 8, y}, 40, rgb(0xa1887f), rgb(0x6d4c41)), rgb(0x3e2723), 2);
-                c.polyline(arc(x, y - 6, 36, 30, 200, 340, 12), 5, kKanku);
+            case 1: {
+                // A red cover over the seat: its top edge under the lotus, hanging to a scalloped hem.
+                Col red = rgb(0xd50000);
+                std::vector<P> hem;
+                for (int i = 0; i <= 12; ++i) {
+                    const float x = 520 - i * 23.0f;
+                    hem.push_back({x, i % 2 ? 300.0f : 294.0f});
+                }
+                Path cover;
+                cover.poly(concat(std::vector<P>{{246, 366}, {520, 366}}, hem));
+                outlined(c, cover, Paint::linear({0, 296}, shade(red, 0.75f), {0, 366}, shade(red, 1.1f)), shade(red, 0.45f), 2);
+                c.polyline({{250, 312}, {516, 312}}, 6, kGold);
+                for (int i = 0; i < 6; ++i) c.circle(276 + i * 43.0f, 338, 4, kGold);
                 break;
-            default: bell(c, x, y, 110); break;
+            }
+            case 2: diya(c, 229, kFloor, 64); break;
+            case 3: incense(c, 303, kFloor + 42); break;
+            case 4: kalash(c, 632, kFloor, 92, rgb(0xc77b30)); break;
+            case 5: plateOf(c, 471, kFloor + 10, 100, rgb(0xfff3e0), 4); break;
+            case 6: {
+                const float x = 380, y = kFloor + 28;
+                leaf(c, {x - 6, y - 22}, {x - 50, y + 12}, 30, rgb(0x43a047));
+                leaf(c, {x + 6, y - 22}, {x + 50, y + 12}, 30, rgb(0x2e7d32));
+                outlined(c, Path().ellipse(x, y - 2, 28, 24), Paint::radial({x - 6, y + 4}, 32, rgb(0xa1887f), rgb(0x6d4c41)), rgb(0x3e2723), 2);
+                c.polyline(arc(x, y - 2, 28, 24, 200, 340, 12), 4, kKanku);
+                break;
+            }
+            default: bell(c, 550, kFloor + 26, 80); break;
         }
     };
     for (int n = 1; n <= 7; ++n) {
-        Item it = stage1[n - 1];
+        PlacedItem it = stage1[n - 1];
         picture(nameOf("GV1_UseItem%d.png", n), it.w, it.h, [=](Canvas& c) {
             c.translate(it.w / 2.0f - it.x, it.h / 2.0f - it.y);
-            drawStage1(c, n, it.x, it.y);
+            drawStage1(c, n);
         });
-        icon(nameOf("GV1_PanelItem%d.png", n), it.name, it.x - it.w / 2.0f, it.y - it.h / 2.0f, it.x + it.w / 2.0f, it.y + it.h / 2.0f,
-             rgb(0xe65100), [=](Canvas& c) { drawStage1(c, n, it.x, it.y); });
+        icon(nameOf("GV1_PanelItem%d.png", n), it.name, it.x0, it.y0, it.x1, it.y1, rgb(0xe65100),
+             [=](Canvas& c) { drawStage1(c, n); });
     }
 
     setGroup("ganesh2");
@@ -413,10 +436,10 @@ void addRitualPictures() {
         c.fill(Path().poly(concat(arc(10, 9, 8, 8, 180, 360, 12), std::vector<P>{{10, 27}})), rgb(0x81d4fa, 0.9f));
         c.circle(7, 10, 2.5f, rgb(0xffffff, 0.9f));
     });
-    const Item stage2[10] = {{"Water", 320, 860, 130, 120}, {"Towel", 380, 700, 150, 100}, {"Kanku", 670, 279, 90, 60},
-                             {"Chokha", 610, 255, 90, 60}, {"Vastra", 391, 651, 200, 110}, {"Garland", 384, 643, 220, 190},
-                             {"Kalash", 94, 323, 100, 160}, {"Incense", 159, 405, 100, 110}, {"Dhoop", 615, 346, 90, 70},
-                             {"Laddoo", 679, 361, 120, 70}};
+    const Item stage2[10] = {{N_("Water"), 320, 860, 130, 120}, {N_("Towel"), 380, 700, 150, 100}, {N_("Kanku"), 670, 279, 90, 60},
+                             {N_("Chokha"), 610, 255, 90, 60}, {N_("Vastra"), 391, 651, 200, 110}, {N_("Garland"), 384, 643, 220, 190},
+                             {N_("Kalash"), 94, 323, 100, 160}, {N_("Incense"), 159, 405, 100, 110}, {N_("Dhoop"), 615, 346, 90, 70},
+                             {N_("Laddoo"), 679, 361, 120, 70}};
     auto drawStage2 = [](Canvas& c, int n, float x, float y) {
         switch (n) {
             case 1: lota(c, x, y, 110); break;
@@ -455,11 +478,11 @@ void addRitualPictures() {
         soil(c, 80, 62, 130, 50);
         c.line({104, 70}, {104, 90}, 4, rgb(0x6d4c41));
         outlined(c, Path().roundRect(70, 86, 138, 108, 6), rgb(0xfff3e0), rgb(0x6d4c41), 2);
-        c.text("Soil", 104, 97, 16, rgb(0x4e342e), Align::Centre, true);
+        say(c, tr(N_("Soil")), 104, 97, 16, {66, 22}, rgb(0x4e342e), kClear);
     });
-    icon("GV3_PanelItem2.png", "Seeds", 10, -20, 140, 80, rgb(0x6d4c41), [](Canvas& c) { seeds(c, 75, 30, 130); });
-    icon("GV3_PanelItem3.png", "Coins", 0, -10, 150, 80, rgb(0x6d4c41), [](Canvas& c) { coins(c, 75, 30); });
-    icon("GV3_PanelItem4.png", "Sprouts", 0, -10, 120, 90, rgb(0x6d4c41), [](Canvas& c) { sprouts(c, 60, 40); });
+    icon("GV3_PanelItem2.png", N_("Seeds"), 10, -20, 140, 80, rgb(0x6d4c41), [](Canvas& c) { seeds(c, 75, 30, 130); });
+    icon("GV3_PanelItem3.png", N_("Coins"), 0, -10, 150, 80, rgb(0x6d4c41), [](Canvas& c) { coins(c, 75, 30); });
+    icon("GV3_PanelItem4.png", N_("Sprouts"), 0, -10, 120, 90, rgb(0x6d4c41), [](Canvas& c) { sprouts(c, 60, 40); });
     picture("GV3_Kanku.png", 80, 80, [](Canvas& c) { swastika(c, 40, 40, 50, kKanku, 7); });
     picture("GV3_Chokha.png", 80, 80, [](Canvas& c) {
         for (int i = 0; i < 16; ++i) {
@@ -494,11 +517,16 @@ void addRitualPictures() {
     });
     picture("WV_Use_1_Item_1.png", 150, 190, [](Canvas& c) { garland(c, 75, 95, 140, 170, rgb(0xe53935)); });
     layer("WV_Use_2_Item_1.png", 340, 300, 388, 585, [](Canvas& c) { gathbandhan(c); });
-    picture("WV_Use_3_Item_1.png", 628, 560, [](Canvas& c) { popup(c, "Saat Phere", true); });
+    picture("WV_Use_3_Item_1.png", 628, 560, [](Canvas& c) { popup(c, N_("Saat Phere"), true); });
+    // The sindoor in the parting of the bride's hair: placed at (476, 851)
+    // in the wedding, where her hairline lies at y 838 and the top of her
+    // head at 862, so the line runs from picture y 17 up to 38, inside the
+    // hair, and widens a little where the parting meets the forehead.
     picture("WV_Use_4_Item_1.png", 50, 60, [](Canvas& c) {
-        glow(c, 25, 30, 24, rgb(0xff1744, 0.5f));
-        c.roundRect(21, 8, 29, 54, 4, rgb(0xd50000));
-        c.circle(25, 10, 6, rgb(0xd50000));
+        glow(c, 25, 28, 16, rgb(0xff1744, 0.35f));
+        c.fill(Path().poly({{21.5f, 17}, {28.5f, 17}, {27, 38}, {23, 38}}), rgb(0xd50000));
+        c.circle(25, 38, 2, rgb(0xd50000));
+        c.ellipse(25, 18, 3.5f, 2.5f, rgb(0xd50000));
     });
     picture("WV_Use_5_Item_1.png", 90, 100, [](Canvas& c) {
         std::vector<P> s = quadBezier({12, 94}, {45, -20}, {78, 94}, 30);
@@ -507,7 +535,7 @@ void addRitualPictures() {
         outlined(c, Path().poly({{45, 40}, {58, 22}, {45, 6}, {32, 22}}), kGold, kGoldDark, 2);
         c.circle(45, 22, 5, rgb(0xd50000));
     });
-    picture("WV_Use_6_Item_1.png", 628, 560, [](Canvas& c) { popup(c, "Shubh Vivah", false); });
+    picture("WV_Use_6_Item_1.png", 628, 560, [](Canvas& c) { popup(c, N_("Shubh Vivah"), false); });
     layer("WV_Havanback.png", 240, 180, 379, 344, [](Canvas& c) { havanBack(c); });
     layer("WV_Havanfront.png", 240, 180, 379, 344, [](Canvas& c) { havanFront(c); });
     for (int f = 1; f <= 4; ++f) layer(nameOf("WV_Havan_%d.png", f), 160, 180, 379, 354, [f](Canvas& c) { havanFlame(c, f); });
@@ -526,7 +554,7 @@ void addRitualPictures() {
         flower(c, 90, 50, 10, 5, rgb(0xff9800), rgb(0xffeb3b));
         flower(c, 36, 44, 9, 5, rgb(0xe91e63), rgb(0xffeb3b));
     });
-    const char* steps[6] = {"Varmala", "Gathbandhan", "Phere", "Sindoor", "Mangalsutra", "Blessing"};
+    const char* steps[6] = {N_("Varmala"), N_("Gathbandhan"), N_("Phere"), N_("Sindoor"), N_("Mangalsutra"), N_("Blessing")};
     for (int t = 1; t <= 6; ++t) {
         picture(nameOf("WV_PanelTool_%d.png", t), 200, 170, [t, steps](Canvas& c) {
             card(c, 200, 170, rgb(0x8e1b3a));
@@ -542,18 +570,20 @@ void addRitualPictures() {
                 }
                 default: flower(c, 100, 100, 46, 8, rgb(0xf48fb1), rgb(0xffeb3b)); break;
             }
-            label(c, steps[t - 1], 100, 22, 19);
+            say(c, tr(steps[t - 1]), 100, 22, 19, {180, 32});
         });
     }
 
     setGroup("grihapravesh");
     picture("GP_bg.png", 1024, 1024, [](Canvas& c) { houseFront(c, 1024, 1024); });
-    // The couple at one scale, both standing on the picture's lower edge.
-    picture("WV_Boy_1.png", 280, 620, [](Canvas& c) {
+    // The couple at one scale, both standing on the picture's lower edge,
+    // which lies (the pictures centred at (254, 560) and (464, 531)) so
+    // that their feet rest on the ground in front of the house, at y 188.
+    picture("WV_Boy_1.png", 280, 760, [](Canvas& c) {
         atCoupleScale(c, 140, 356, 100, [&] { groomFull(c, GroomLook{1, 1, 1}); });
     });
     for (int f = 1; f <= 2; ++f) {
-        picture(nameOf("WV_Girl_%d.png", f), 260, 600, [f](Canvas& c) {
+        picture(nameOf("WV_Girl_%d.png", f), 260, 700, [f](Canvas& c) {
             atCoupleScale(c, 130, 358, 56, [&] {
                 BrideLook look;
                 look.dress = 1;
@@ -572,17 +602,17 @@ void addRitualPictures() {
             }
         });
     }
-    icon("GP_PanelItem1.png", "Aarti", 290, 440, 440, 540, rgb(0x8d5a2b), [](Canvas& c) {
+    icon("GP_PanelItem1.png", N_("Aarti"), 290, 440, 440, 540, rgb(0x8d5a2b), [](Canvas& c) {
         outlined(c, Path().ellipse(365, 470, 70, 22), Paint::linear({0, 448}, kGoldDark, {0, 492}, kGold), shade(kGoldDark, 0.6f), 2);
         diya(c, 365, 472, 50);
     });
-    icon("GP_PanelItem2.png", "Kalash", 300, 80, 440, 260, rgb(0x8d5a2b), [](Canvas& c) { kalash(c, 370, 90, 120, rgb(0xc77b30)); });
+    icon("GP_PanelItem2.png", N_("Kalash"), 300, 80, 440, 260, rgb(0x8d5a2b), [](Canvas& c) { kalash(c, 370, 90, 120, rgb(0xc77b30)); });
     picture("GP_AartiPopup1.png", 600, 600, [](Canvas& c) {
         c.circle(300, 300, 290, rgb(0x8e1b3a));
         c.fill(Path().circle(300, 300, 276), Paint::radial({300, 330}, 290, rgb(0xfff8e1), rgb(0xffb74d)));
         rays(c, 300, 330, 270, 16, rgb(0xffffff, 0.5f));
         couplePicture(c, 130, 250, 470, 560, false);
-        label(c, "Aarti", 300, 60, 40, rgb(0xfff3c4), rgb(0x5a0a1a));
+        say(c, tr(N_("Aarti")), 300, 60, 40, {200, 46}, rgb(0xfff3c4), rgb(0x5a0a1a));
     });
     picture("GP_AartiPopup2.png", 150, 110, [](Canvas& c) {
         outlined(c, Path().ellipse(75, 36, 70, 22), Paint::linear({0, 14}, kGoldDark, {0, 58}, kGold), shade(kGoldDark, 0.6f), 2);
@@ -599,34 +629,62 @@ void addRitualPictures() {
             marigold(c, 300 + 279 * std::cos(rad(a)), 300 + 279 * std::sin(rad(a)), 14, i % 2 ? rgb(0xff9800) : rgb(0xffd000));
         }
     });
+    // The lady at the threshold with the kalash of rice, drawn as the bride
+    // and groom are (the bride's head routines, the same skin, outlines and
+    // scale: their container at 0.62, the head a quarter of the bust's),
+    // kneeling on the floor in front of the door: her picture (300 x 300 at
+    // (384, 112)) reaches below the screen's edge, and she kneels on its y 50,
+    // the floor at y 12 of the scene, so all of her shows.
     auto lady = [](Canvas& c, bool tipped) {
-        Col sari = rgb(0x2e7d32), skin = rgb(0xd9a070);
-        outlined(c, Path().poly({{52, 8}, {128, 8}, {116, 120}, {64, 120}}), Paint::linear({0, 8}, shade(sari, 0.8f), {0, 120}, sari), shade(sari, 0.5f), 2);
-        outlined(c, Path().poly({{60, 118}, {120, 118}, {112, 168}, {68, 168}}), rgb(0xffb300), rgb(0x8a5a00), 2);
-        c.rect(82, 166, 98, 180, skin);
-        outlined(c, Path().circle(90, 196, 22), skin, rgb(0x6a3a22), 2);
-        c.fill(Path().poly(concat(arc(90, 200, 26, 26, 10, 170, 16), std::vector<P>{{64, 150}, {62, 190}})), withAlpha(sari, 0.9f));
-        c.circle(90, 206, 3, rgb(0xd50000));
-        c.polyline(arc(90, 190, 8, 5, 200, 340, 8), 2, rgb(0x8a2a20));
+        const Col sari = rgb(0x2e7d32), border = kGold, blouse = rgb(0xffb300);
+        const float cx = 150, knees = 50;
+        // The sari's lap and skirt, then the blouse and the pallu over the left shoulder.
+        Path lap;
+        lap.poly(concat(std::vector<P>{{cx - 78, knees}, {cx + 78, knees}}, quadBezier({cx + 78, knees}, {cx + 60, knees + 70}, {cx + 26, knees + 76}, 12)));
+        lap.poly({{cx - 78, knees}, {cx - 26, knees + 76}, {cx + 26, knees + 76}, {cx, knees}});
+        outlined(c, lap, Paint::linear({0, knees}, shade(sari, 0.8f), {0, knees + 76}, sari), kBrideLine, 2);
+        c.polyline({{cx - 76, knees + 6}, {cx + 76, knees + 6}}, 6, border);
+        outlined(c, Path().roundRect(cx - 30, knees + 70, cx + 30, knees + 138, 14), blouse, kBrideLine, 2);
+        outlined(c, Path().poly({{cx - 30, knees + 132}, {cx - 6, knees + 140}, {cx + 34, knees + 74}, {cx + 14, knees + 70}}), sari, kBrideLine, 2);
+        c.polyline({{cx - 4, knees + 138}, {cx + 32, knees + 78}}, 4, border);
+        // Neck and head: the bride's head routines at the couple's scale.
+        c.fill(Path().rect(cx - 7, knees + 134, cx + 7, knees + 150), kBrideSkinShade);
+        const float k = 0.25f * 0.62f;
+        c.push();
+        c.translate(cx - 396 * k, knees + 196 - 629 * k);
+        c.scale(k);
+        BrideLook look;
+        look.hair = 3;
+        look.bindi = 1;
+        look.lips = 2;
+        look.happy = tipped;
+        brideHead(c, look, false);
+        c.pop();
+        // Arms: holding the kalash before her, or tipping it over.
+        auto arm = [&](P shoulder, P elbow, P hand) {
+            c.polyline({shoulder, elbow, hand}, 13, kBrideLine);
+            c.polyline({shoulder, elbow, hand}, 10, kBrideSkin);
+            c.circle(hand.x, hand.y, 6.5f, kBrideSkin);
+        };
         if (!tipped) {
-            c.polyline({{66, 150}, {52, 110}, {76, 96}}, 10, skin);
-            c.polyline({{114, 150}, {128, 110}, {104, 96}}, 10, skin);
-            kalash(c, 90, 70, 70, rgb(0xc77b30), false);
-            for (int i = 0; i < 9; ++i) c.ellipse(78 + i * 3.0f, 132 + (i % 2) * 3.0f, 3, 1.5f, kRice, i * 20.0f);
+            kalash(c, cx, knees + 36, 58, rgb(0xc77b30), false);
+            for (int i = 0; i < 9; ++i) c.ellipse(cx - 12 + i * 3.0f, knees + 90 + (i % 2) * 3.0f, 3, 1.5f, kRice, i * 20.0f);
+            arm({cx - 26, knees + 128}, {cx - 44, knees + 86}, {cx - 24, knees + 66});
+            arm({cx + 26, knees + 128}, {cx + 44, knees + 86}, {cx + 24, knees + 66});
         } else {
-            c.polyline({{66, 150}, {46, 170}, {40, 196}}, 10, skin);
-            c.polyline({{114, 150}, {134, 170}, {140, 196}}, 10, skin);
             c.push();
-            c.translate(150, 24);
+            c.translate(cx + 92, knees + 22);
             c.rotate(-80);
-            kalash(c, 0, 0, 60, rgb(0xc77b30), false);
+            kalash(c, 0, 0, 52, rgb(0xc77b30), false);
             c.pop();
             Rng rng(9);
-            for (int i = 0; i < 40; ++i) c.ellipse(rng.uniform(120, 178), rng.uniform(4, 40), 3, 1.5f, kRice, rng.uniform(0, 180));
+            for (int i = 0; i < 40; ++i) c.ellipse(rng.uniform(cx + 90, cx + 146), rng.uniform(knees - 8, knees + 24), 3, 1.5f, kRice, rng.uniform(0, 180));
+            arm({cx - 26, knees + 128}, {cx - 40, knees + 100}, {cx - 30, knees + 80});
+            arm({cx + 26, knees + 128}, {cx + 62, knees + 92}, {cx + 84, knees + 50});
         }
     };
-    picture("GP_LadyKalash1.png", 180, 220, [lady](Canvas& c) { lady(c, false); });
-    picture("GP_LadyKalash2.png", 180, 220, [lady](Canvas& c) { lady(c, true); });
+    picture("GP_LadyKalash1.png", 300, 300, [lady](Canvas& c) { lady(c, false); });
+    picture("GP_LadyKalash2.png", 300, 300, [lady](Canvas& c) { lady(c, true); });
 }
 
 }  // namespace gen

@@ -4,6 +4,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "words.h"
 #include "screens/scene_places.h"
 
 namespace gen {
@@ -105,8 +106,8 @@ void addScreenPictures() {
         ribbon.poly(concat(bezier({10, 70}, {120, 30}, {320, 30}, {430, 70}, 20), bezier({430, 180}, {320, 140}, {120, 140}, {10, 180}, 20)));
         outlined(c, ribbon, Paint::linear({0, 40}, rgb(0xc62828), {0, 180}, rgb(0xff7043)), rgb(0x6a1010), 4);
         for (int i = 0; i < 9; ++i) marigold(c, 30 + i * 47.5f, 196 - std::abs(i - 4) * 4.0f, 13, i % 2 ? rgb(0xff9800) : rgb(0xffd000));
-        label(c, "Saffron", 220, 140, 44, rgb(0xffe082), rgb(0x5a0a0a));
-        label(c, "Joyful Day", 220, 84, 50, kWhite, rgb(0x5a0a0a));
+        say(c, tr(N_("Saffron")), 220, 140, 44, {340, 52}, rgb(0xffe082), rgb(0x5a0a0a));
+        say(c, tr(N_("Joyful Day")), 220, 84, 50, {390, 70}, kWhite, rgb(0x5a0a0a));
     });
     picture("MS_play-button.png", 200, 200, [](Canvas& c) {
         buttonBase(c, 100, 100, 90, rgb(0xe53935));
@@ -124,8 +125,8 @@ void addScreenPictures() {
             Col accent = variantColour(n);
             outlined(c, Path().roundRect(6, 8, 494, 82, 36), Paint::linear({0, 8}, shade(accent, 0.7f), {0, 82}, shade(accent, 1.1f)),
                      rgb(0xffffff), 4);
-            std::string text = std::to_string(n) + ". " + FindPlaceAtLevel(n)->caption;
-            label(c, text, 250, 45, 36, kWhite, shade(accent, 0.35f));
+            std::string text = std::to_string(n) + ". " + tr(FindPlaceAtLevel(n)->caption);
+            say(c, text, 250, 45, 36, {476, 70}, kWhite, shade(accent, 0.35f));
         });
     }
 }

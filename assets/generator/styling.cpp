@@ -6,6 +6,7 @@
 #include "art.h"
 #include "figures.h"
 #include "registry.h"
+#include "words.h"
 
 namespace gen {
 
@@ -60,8 +61,9 @@ void makeupMiniature(Canvas& c, int tool, int v, float bx0, float by0, float bx1
     }
 }
 
-const char* kToolNames[11] = {"Hair", "Bindi", "Tikka", "Nose Ring", "Earrings", "Necklace",
-                              "Eye Colour", "Eyelashes", "Eye Shadow", "Blush", "Lipstick"};
+const char* kToolNames[11] = {N_("Hair"),       N_("Bindi"),     N_("Tikka"),      N_("Nose Ring"),
+                              N_("Earrings"),   N_("Necklace"),  N_("Eye Colour"), N_("Eyelashes"),
+                              N_("Eye Shadow"), N_("Blush"),     N_("Lipstick")};
 
 void wallpaper(Canvas& c, Col wall, Col motif, float spacing) {
     c.fill(Path().rect(0, 0, 1024, 1024), Paint::linear({0, 0}, shade(wall, 0.9f), {0, 1024}, shade(wall, 1.1f)));
@@ -215,24 +217,31 @@ void addStylingPictures() {
         picture(nameOf("MV_panel_tools_%d.png", t), 200, 150, [t](Canvas& c) {
             card(c, 200, 150, rgb(0xc2185b), 14);
             makeupMiniature(c, t, 1, 40, 40, 160, 142);
-            label(c, kToolNames[t - 1], 100, 22, 20);
+            say(c, tr(kToolNames[t - 1]), 100, 22, 20, {156, 32});
         });
     }
-    for (int t = 1; t <= 11; ++t)
+    // The side panels show the items of tools 1, 3, 6 and 11 three a page
+    // and the others four, 145 points apart (150 in the dress-up) between
+    // arrows 630 apart: a card of four stays 104 tall, so the cards keep
+    // clear of each other and of the arrows.
+    for (int t = 1; t <= 11; ++t) {
+        const bool fourAPage = !(t == 1 || t == 3 || t == 6 || t == 11);
+        const int h = fourAPage ? 104 : 140;
         for (int i = 1; i <= 10; ++i)
-            picture(nameOf("MV_panelItem_%d_%d.png", t, i), 130, 140, [t, i](Canvas& c) {
-                card(c, 130, 140, variantColour(i));
-                makeupMiniature(c, t, i, 12, 12, 118, 128);
+            picture(nameOf("MV_panelItem_%d_%d.png", t, i), 130, h, [t, i, h](Canvas& c) {
+                card(c, 130, float(h), variantColour(i));
+                makeupMiniature(c, t, i, 12, 12, 118, float(h - 12));
                 Badges numbered;
-                badge(c, 22, 118, 13, i, shade(variantColour(i), 0.75f));
+                badge(c, 22, float(h - 22), 13, i, shade(variantColour(i), 0.75f));
             });
+    }
 
     setGroup("dressup");
     picture("DV_Bg.png", 1024, 1024, dressBackground);
     picture("DV_Panel_item_2.png", 200, 150, [](Canvas& c) {
         card(c, 200, 150, rgb(0xc2185b), 14);
         fitted(c, 166, 52, 646, 772, 40, 36, 160, 144, [&] { brideDress(c, 1); });
-        label(c, "Dress", 100, 22, 20);
+        say(c, tr(N_("Dress")), 100, 22, 20, {156, 32});
     });
     for (int i = 1; i <= 10; ++i)
         picture(nameOf("DV_panelItem_2_%d.png", i), 200, 260, [i](Canvas& c) {

@@ -2,6 +2,14 @@
 // once. Effects are decoded in full on first use and kept per path. Pitch is
 // not applied (SDL_mixer has no resampling per channel); gain, pan and the
 // effects volume are. When no audio device opens, every call does nothing.
+//
+// The mix never clips: SDL_mixer sums the channels into the device's
+// samples and cuts whatever passes full scale. So every channel and the
+// music play kHeadroom under their volume, where the sum of many stays in
+// range, and the post-mix hook (on SDL's audio thread) brings the mix back
+// up by 1 / kHeadroom through a peak limiter: a sound alone comes out as
+// loud as it is (its peaks lie under the ceiling, untouched), several at
+// once are held under the ceiling instead of being cut.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -28,6 +36,45 @@ double effectSeconds(const std::vector<unsigned char>& bytes) {
     return wave ? wavDuration(bytes.data(), bytes.size()) : mp3Duration(bytes.data(), bytes.size());
 }
 
+// The mix's level under full scale, made up after mixing (12 dB).
+constexpr float kHeadroom = 0.25f;
+// The limiter's ceiling, -0.5 dBFS: the effects alone peak at -1 dBTP.
+constexpr float kCeiling = 0.944f;
+// How fast the limiter lets go after a peak.
+constexpr float kReleaseSeconds = 0.05f;
+
+// A brick-wall peak limiter for interleaved frames: its gain drops at once
+// to what holds a frame's loudest sample at the ceiling and recovers toward
+// 1 afterwards. Audio thread only.
+class PeakLimiter {
+public:
+    void setUp(int frequency, int channels, float makeup) {
+        channels_ = std::max(channels, 1);
+        makeup_ = makeup;
+        recovery_ = 1.0f - std::exp(-1.0f / (std::max(frequency, 1) * kReleaseSeconds));
+        gain_ = 1;
+    }
+    int channels() const { return channels_; }
+    // Samples in -1..1 (`read`), written back by `write`.
+    template <typename Read, typename Write>
+    void process(int frames, Read read, Write write) {
+        for (int frame = 0; frame < frames; ++frame) {
+            float peak = 0;
+            for (int c = 0; c < channels_; ++c) peak = std::max(peak, std::fabs(read(frame * channels_ + c)) * makeup_);
+            const float hold = peak > kCeiling ? kCeiling / peak : 1.0f;
+            gain_ = std::min(gain_ + (1.0f - gain_) * recovery_, hold);
+            const float scale = makeup_ * gain_;
+            for (int c = 0; c < channels_; ++c) write(frame * channels_ + c, read(frame * channels_ + c) * scale);
+        }
+    }
+
+private:
+    int channels_ = 2;
+    float makeup_ = 1;
+    float recovery_ = 0;
+    float gain_ = 1;
+};
+
 int mixerVolume(float volume) {
     if (!(volume > 0)) return 0;  // also NaN
     if (volume >= 1) return MIX_MAX_VOLUME;
@@ -51,10 +98,20 @@ public:
         open_ = true;
         Mix_AllocateChannels(kChannels);
         channels_.assign(kChannels, Channel{});
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) != 0 &&
+            (format == AUDIO_S16SYS || format == AUDIO_F32SYS)) {
+            format_ = format;
+            headroom_ = kHeadroom;
+            limiter_.setUp(frequency, channels, 1.0f / kHeadroom);
+            Mix_SetPostMix(&SdlMixerBackend::postMix, this);
+        }
     }
 
     ~SdlMixerBackend() override {
         if (!open_) return;
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
@@ -82,7 +139,7 @@ public:
             musicBytes_.clear();
             return;
         }
-        Mix_VolumeMusic(mixerVolume(musicVolume_));
+        Mix_VolumeMusic(mixerVolume(musicVolume_ * headroom_));
         Mix_PlayMusic(music_, loop ? -1 : 1);
     }
 
@@ -103,7 +160,7 @@ public:
 
     void setMusicVolume(float volume) override {
         musicVolume_ = volume;
-        if (open_) Mix_VolumeMusic(mixerVolume(volume));
+        if (open_) Mix_VolumeMusic(mixerVolume(volume * headroom_));
     }
 
     void playEffect(unsigned int id, const std::string& path, bool loop, float pitch, float pan,
@@ -152,7 +209,29 @@ private:
     };
 
     int channelVolume(float gain) const {
-        return mixerVolume(std::isfinite(gain) ? gain * effectsVolume_ : 0.0f);
+        return mixerVolume(std::isfinite(gain) ? gain * effectsVolume_ * headroom_ : 0.0f);
+    }
+
+    // SDL_mixer's post-mix hook, on the audio thread: the mixed samples
+    // brought back to their level through the limiter.
+    static void postMix(void* self, Uint8* stream, int bytes) {
+        auto* backend = static_cast<SdlMixerBackend*>(self);
+        const int channels = backend->limiter_.channels();
+        if (backend->format_ == AUDIO_F32SYS) {
+            auto* samples = reinterpret_cast<float*>(stream);
+            const int frames = bytes / int(sizeof(float)) / channels;
+            backend->limiter_.process(
+                frames, [samples](int i) { return samples[i]; },
+                [samples](int i, float value) { samples[i] = std::clamp(value, -1.0f, 1.0f); });
+        } else {
+            auto* samples = reinterpret_cast<Sint16*>(stream);
+            const int frames = bytes / int(sizeof(Sint16)) / channels;
+            backend->limiter_.process(
+                frames, [samples](int i) { return samples[i] / 32768.0f; },
+                [samples](int i, float value) {
+                    samples[i] = Sint16(std::lround(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
+                });
+        }
     }
 
     Mix_Chunk* load(const std::string& path) {
@@ -177,6 +256,11 @@ private:
     }
 
     bool open_ = false;
+    // The mix's level under full scale (1: no post-mix hook, where the
+    // device's samples are of a kind it does not read).
+    float headroom_ = 1.0f;
+    Uint16 format_ = 0;
+    PeakLimiter limiter_;
     Mix_Music* music_ = nullptr;
     std::vector<unsigned char> musicBytes_;
     std::map<std::string, Mix_Chunk*> chunks_;

@@ -35,6 +35,21 @@ std::string FileSystem::assetPath(const std::string& name) const {
     return assets_ + name;
 }
 
+void FileSystem::setVariant(std::string folder, std::set<std::string> names) {
+    if (folder.empty() || names.empty()) {
+        variantFolder_.clear();
+        variantNames_.clear();
+        return;
+    }
+    variantFolder_ = withSlash(std::move(folder));
+    variantNames_ = std::move(names);
+}
+
+std::string FileSystem::variantName(const std::string& name) const {
+    if (variantFolder_.empty() || !variantNames_.count(name)) return name;
+    return variantFolder_ + name;
+}
+
 bool FileSystem::readAsset(const std::string& name, std::vector<unsigned char>& out, std::string* why) const {
     FileKind kind = FileKind::Any;
     const size_t dot = name.rfind('.');

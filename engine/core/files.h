@@ -36,6 +36,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,21 @@ public:
     std::string assetPath(const std::string& name) const;
     bool readAsset(const std::string& name, std::vector<unsigned char>& out, std::string* why = nullptr) const;
 
+    // Assets that come in versions (a picture with words, one version per
+    // language): while a variant is set, each of `names` is read from
+    // `folder` (relative to the assets directory, ending with '/') instead,
+    // under the name variantName() gives, which is also the name the
+    // picture is cached, prepared and pinned under; every other name stays
+    // as it is. An empty folder (or no names) sets none.
+    void setVariant(std::string folder, std::set<std::string> names);
+    const std::string& variantFolder() const { return variantFolder_; }
+    std::string variantName(const std::string& name) const;
+
 private:
     std::string assets_;
     std::string writable_;
+    std::string variantFolder_;
+    std::set<std::string> variantNames_;
 };
 
 // What a file is read as; each kind has its own size cap.

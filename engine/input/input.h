@@ -23,6 +23,29 @@ constexpr int kKeyBack = 6;
 // Key code of Enter (the window's Enter keys); the game's screens answer
 // only the back key, a dialog over them answers both.
 constexpr int kKeyEnter = 35;
+// Key codes of the digit keys 0 to 9 (the row above the letters and the
+// keypad's), kKeyDigit0 + the digit; a grown-ups' gate takes a typed answer.
+constexpr int kKeyDigit0 = 76;
+constexpr int kKeyDigit9 = kKeyDigit0 + 9;
+// The keys a keyboard player moves and acts with (the window's arrows, Tab,
+// Shift+Tab and Space); screens hear them like any key release.
+constexpr int kKeyTab = 8;
+constexpr int kKeyBackTab = 9;
+constexpr int kKeyLeft = 26;
+constexpr int kKeyRight = 27;
+constexpr int kKeyUp = 28;
+constexpr int kKeyDown = 29;
+constexpr int kKeySpace = 59;
+// A game controller's buttons, released (its left stick pushed past half
+// way counts as the D-pad's button of that direction). They arrive as key
+// events with codes of their own, beyond every keyboard code.
+constexpr int kButtonUp = 1001;
+constexpr int kButtonDown = 1002;
+constexpr int kButtonLeft = 1003;
+constexpr int kButtonRight = 1004;
+constexpr int kButtonA = 1005;
+constexpr int kButtonB = 1006;
+constexpr int kButtonStart = 1007;
 
 struct Touch {
     int id = 0;

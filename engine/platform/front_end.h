@@ -59,6 +59,9 @@ public:
     // Draws the current frame in software and saves it as PNG; false when
     // no picture was written (a failed write is logged by the canvas).
     virtual bool saveShot(const std::string& path) = 0;
+    // Fullscreen on or off, as F11 switches it in the window; nothing where
+    // there is no window.
+    virtual void switchFullscreen() {}
 };
 
 // Installs the view factory, the audio backend and the clock for the log.

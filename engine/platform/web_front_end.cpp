@@ -121,6 +121,7 @@ public:
         pixels = {std::max(1.0f, std::floor(pixels.width)), std::max(1.0f, std::floor(pixels.height))};
         if (pixels == pixels_) return;
         finger_.cancel();  // a held touch would end at a position of the old size
+        fingers_.cancel();
         pixels_ = pixels;
         const PixelRect shown = viewport();
         for (const auto& view : views_) view->setFrameSize({float(shown.width), float(shown.height)});
@@ -189,6 +190,7 @@ private:
 
     void enterBackground() {
         finger_.cancel();
+        fingers_.cancel();
         lifeCycle_.enterBackground();
     }
 
@@ -201,7 +203,9 @@ private:
     void pollEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (finger_.handle(event) || queueBackKey(event)) continue;
+            if (finger_.handle(event) || fingers_.handle(event) || queueBackKey(event) || queueDigitKey(event) ||
+                queueFocusKey(event))
+                continue;
             switch (event.type) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -230,7 +234,10 @@ private:
     MouseFinger finger_{
         [this](int x, int y) { return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea()); },
         [this](int x, int y) { return viewport().contains(float(x), float(y)); }};
-
+    // A touch screen's fingers, each its own touch, on the same terms.
+    TouchFingers fingers_{
+        [this](int x, int y) { return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea()); },
+        [this](int x, int y) { return viewport().contains(float(x), float(y)); }, [this] { return pixels_; }};
     AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     bool pausedDrawn_ = false;

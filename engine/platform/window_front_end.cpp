@@ -18,9 +18,11 @@
 #include "engine/app/director.h"
 #include "engine/core/event_log.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/game_controllers.h"
 #include "engine/platform/gl_surface.h"
 #include "engine/platform/picture_memory.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/window_manager.h"
 #include "engine/render/render_canvas.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -107,6 +109,7 @@ public:
             if (director().getView() == view.get()) director().setView(nullptr);
         }
         director().setViewFactory(nullptr);
+        gameControllers().stop();
         TextureCache::instance().setWorker(false);
         // The mixer backend goes before the audio subsystem it plays through.
         director().audio().setBackend(std::make_unique<NullAudioBackend>());
@@ -162,6 +165,8 @@ public:
     }
 
     bool running() const override { return !director().hasEnded() && !failed_; }
+
+    void switchFullscreen() override { toggleFullscreen(); }
 
     bool saveShot(const std::string& path) override {
         Size size = windowSize();
@@ -290,6 +295,12 @@ private:
         if (!window_) return;
         // A held touch would end at a position of the old layout.
         finger_.cancel();
+        fingers_.cancel();
+        if (covering_ || !windowManagerRuns(window_)) {
+            toggleCovering();
+            needsRedraw_ = true;
+            return;
+        }
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -302,6 +313,32 @@ private:
         if (full && windowedWidth_ > 0 && windowedHeight_ > 0)
             SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
         needsRedraw_ = true;
+    }
+
+    // Fullscreen where no window manager would carry it out: the window
+    // itself, without its border, is laid over the whole display it is on,
+    // and put back where it was and at its size afterwards. The window
+    // system then reports the sizes it really has, so the picture, the
+    // viewport and the clicks follow.
+    void toggleCovering() {
+        if (!covering_) {
+            SDL_Rect bounds{};
+            const int display = SDL_GetWindowDisplayIndex(window_);
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+                return;
+            SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+            SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_RaiseWindow(window_);
+            covering_ = true;
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+            covering_ = false;
+        }
     }
 
     // Whether the display refreshes once per frame interval (within 1 Hz).
@@ -324,6 +361,7 @@ private:
 
     void enterBackground() {
         finger_.cancel();
+        fingers_.cancel();
         lifeCycle_.enterBackground();
     }
 
@@ -347,7 +385,9 @@ private:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             comeBackOnPress(event);
-            if (finger_.handle(event) || queueBackKey(event) || queueEnterKey(event)) continue;
+            if (finger_.handle(event) || fingers_.handle(event) || queueBackKey(event) || queueEnterKey(event) ||
+                queueDigitKey(event) || queueFocusKey(event) || gameControllers().handle(event, queueController))
+                continue;
             switch (event.type) {
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
@@ -427,8 +467,11 @@ private:
     std::unique_ptr<RenderCanvas> canvas_;
     std::vector<std::unique_ptr<WindowView>> views_;
     bool failed_ = false;
-    // The window's size before it went fullscreen (0: never was).
+    // The window's size before it went fullscreen (0: never was), and its
+    // place before it covered the display by hand.
     int windowedWidth_ = 0, windowedHeight_ = 0;
+    int windowedX_ = 0, windowedY_ = 0;
+    bool covering_ = false;  // laid over the display without a window manager
     bool vsync_ = false;
     int refreshRate_ = 0;
     double vsyncInterval_ = 0;  // the frame interval the vsync choice was made for
@@ -440,6 +483,14 @@ private:
             return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea());
         },
         [this](int x, int y) { return viewport().contains(float(x), float(y)); }};
+    // The fingers of a touch screen, each its own touch, mapped as the mouse is.
+    TouchFingers fingers_{
+        [this](int x, int y) {
+            return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea());
+        },
+        [this](int x, int y) { return viewport().contains(float(x), float(y)); }, [this] { return windowSize(); }};
+    // A controller's buttons reach the game at the next frame, as keys do.
+    static void queueController(const InputEvent& event) { director().queueInput(event); }
     AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     double deadline_ = 0;
@@ -489,6 +540,10 @@ WindowStart startWindowFrontEnd(const WindowSettings& settings) {
         // Without a sound device the game still runs; the mixer backend
         // made by the front end stays silent.
         start.frontEnd = std::make_unique<WindowFrontEnd>(settings);
+        // Without controller support (no joystick devices to read) the game
+        // plays with the mouse and the keyboard; controllers plugged in
+        // later arrive as SDL's device-added events.
+        gameControllers().start();
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {

@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/event_log.h"
 #include "engine/core/files.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/draw_order.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_context.h"
@@ -123,6 +125,97 @@ bool writePngFile(SDL_Surface* surface, const std::string& path, std::string* wh
         return false;
     }
     return writeFileAtomically(path, png.data(), png.size(), why);
+}
+
+namespace {
+
+// A copy of `area` of `source` (RGBA32), shrunk to fit within maxWidth ×
+// maxHeight: each pixel the average of the block of source pixels it covers.
+SDL_Surface* shrunkCopy(SDL_Surface* source, SDL_Rect area, int maxWidth, int maxHeight) {
+    const double scale = std::min({1.0, double(maxWidth) / area.w, double(maxHeight) / area.h});
+    const int width = std::max(1, int(area.w * scale + 0.5));
+    const int height = std::max(1, int(area.h * scale + 0.5));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    const auto* in = static_cast<const uint8_t*>(source->pixels);
+    auto* to = static_cast<uint8_t*>(out->pixels);
+    for (int y = 0; y < height; ++y) {
+        const int y0 = area.y + int(int64_t(y) * area.h / height);
+        const int y1 = std::max(y0 + 1, area.y + int(int64_t(y + 1) * area.h / height));
+        for (int x = 0; x < width; ++x) {
+            const int x0 = area.x + int(int64_t(x) * area.w / width);
+            const int x1 = std::max(x0 + 1, area.x + int(int64_t(x + 1) * area.w / width));
+            uint64_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* row = in + size_t(sy) * source->pitch;
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += row[size_t(sx) * 4 + c];
+            }
+            const uint64_t count = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+            uint8_t* pixel = to + size_t(y) * out->pitch + size_t(x) * 4;
+            for (int c = 0; c < 4; ++c) pixel[c] = uint8_t((sum[c] + count / 2) / count);
+        }
+    }
+    return out;
+}
+
+bool encodeShrunk(SDL_Surface* source, SDL_Rect area, int maxWidth, int maxHeight, std::vector<unsigned char>& png,
+                  std::string* why) {
+    png.clear();
+    if (maxWidth < 1 || maxHeight < 1) {
+        if (why) *why = "no room for a picture";
+        return false;
+    }
+    SDL_Surface* copy = shrunkCopy(source, area, maxWidth, maxHeight);
+    const bool ok = copy && encodePng(copy, png);
+    if (copy) SDL_FreeSurface(copy);
+    if (!ok && why) *why = std::string("encode: ") + IMG_GetError();
+    return ok;
+}
+
+}  // namespace
+
+bool encodeCanvasPart(const RenderCanvas& canvas, const Rect& area, int maxWidth, int maxHeight,
+                      std::vector<unsigned char>& png, std::string* why) {
+    SDL_Surface* surface = canvas.image();
+    if (!surface) {
+        png.clear();
+        if (why) *why = "no picture";
+        return false;
+    }
+    const int x0 = std::clamp(int(std::floor(area.origin.x + 0.5f)), 0, surface->w);
+    const int y0 = std::clamp(int(std::floor(area.origin.y + 0.5f)), 0, surface->h);
+    const int x1 = std::clamp(int(std::floor(area.origin.x + area.size.width + 0.5f)), 0, surface->w);
+    const int y1 = std::clamp(int(std::floor(area.origin.y + area.size.height + 0.5f)), 0, surface->h);
+    if (x1 <= x0 || y1 <= y0) {
+        png.clear();
+        if (why) *why = "the part lies outside the picture";
+        return false;
+    }
+    return encodeShrunk(surface, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, maxWidth, maxHeight, png, why);
+}
+
+bool shrinkPicture(const std::vector<unsigned char>& encoded, int maxEdge, int maxWidth, int maxHeight,
+                   std::vector<unsigned char>& png, std::string* why) {
+    png.clear();
+    int width = 0, height = 0;
+    if (pictureDimensions(encoded, width, height) == PictureFormat::Unknown || width <= 0 || height <= 0) {
+        if (why) *why = "not a picture";
+        return false;
+    }
+    if (width > maxEdge || height > maxEdge) {
+        if (why) *why = std::to_string(width) + "x" + std::to_string(height) + " is over the limit of " +
+                        std::to_string(maxEdge) + " pixels a side";
+        return false;
+    }
+    SDL_Surface* picture = decodePicture(encoded);
+    if (!picture) {
+        if (why) *why = "cannot be decoded";
+        return false;
+    }
+    const bool ok = encodeShrunk(picture, SDL_Rect{0, 0, picture->w, picture->h}, maxWidth, maxHeight, png, why);
+    SDL_FreeSurface(picture);
+    return ok;
 }
 
 bool RenderCanvas::saveToFile(const std::string& path, std::string* why) const {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 
@@ -60,5 +61,19 @@ private:
 // Encodes `surface` as PNG in memory and replaces `path` with it atomically
 // (writeFileAtomically); false, with the failed step in `why`, otherwise.
 bool writePngFile(SDL_Surface* surface, const std::string& path, std::string* why = nullptr);
+
+// Copies of pictures to keep (a photo and its thumbnail): the part `area` of
+// the canvas's picture (canvas pixels from the top-left, clipped to the
+// canvas), shrunk to fit within maxWidth × maxHeight pixels (each pixel the
+// average of the block it covers; never enlarged), encoded as PNG into
+// `png`. False, with the reason in `why`, without a picture, for an area
+// outside it, or when encoding fails.
+bool encodeCanvasPart(const RenderCanvas& canvas, const Rect& area, int maxWidth, int maxHeight,
+                      std::vector<unsigned char>& png, std::string* why = nullptr);
+// The same for an encoded picture (PNG, JPEG or BMP, checked before decoding
+// as the texture cache checks pictures): decoded when neither side declares
+// more than `maxEdge` pixels, shrunk to fit, encoded as PNG.
+bool shrinkPicture(const std::vector<unsigned char>& encoded, int maxEdge, int maxWidth, int maxHeight,
+                   std::vector<unsigned char>& png, std::string* why = nullptr);
 
 }  // namespace engine

@@ -127,7 +127,9 @@ public:
 
     // The texture of an asset file, or null (reported once) when it is
     // missing or cannot be decoded. When the worker is decoding that very
-    // picture, waits for it.
+    // picture, waits for it. A name with versions (FileSystem::setVariant)
+    // gives the version in use, cached under its own name, as prepare()
+    // and setPinned() take it.
     const Texture* get(const std::string& file);
     // A texture from encoded bytes (PNG, JPEG or BMP: the formats whose
     // size is checked before decoding), cached under `key`.
@@ -149,7 +151,7 @@ public:
     // --- life cycle ---------------------------------------------------------
     // Pictures kept whether or not anything shows them (file names).
     void setPinned(const std::vector<std::string>& files);
-    bool isPinned(const std::string& file) const { return pinned_.count(file) != 0; }
+    bool isPinned(const std::string& file) const;
     // Every decoded picture that no node, particle system, pending
     // preparation or pinned set holds becomes a recent picture; recent ones
     // beyond the recent share go (with every renderer's copy), least
@@ -326,5 +328,9 @@ enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp };
 // The format and the size a picture's header declares, without decoding;
 // Unknown for data of any other kind. Edges beyond INT_MAX read as INT_MAX.
 PictureFormat pictureDimensions(const std::vector<unsigned char>& bytes, int& width, int& height);
+
+// Decodes a picture as the cache does (its size and format checked first,
+// every allocation capped): an RGBA32 surface the caller frees, or null.
+SDL_Surface* decodePicture(const std::vector<unsigned char>& bytes);
 
 }  // namespace engine

@@ -219,6 +219,12 @@ size_t declaredBytes(const std::vector<unsigned char>& bytes) {
     return rgbaBytes(width, height);
 }
 
+}  // namespace
+
+SDL_Surface* decodePicture(const std::vector<unsigned char>& bytes) { return decodeRgba(bytes).rgba; }
+
+namespace {
+
 SDL_Surface* decodeFile(const std::string& path) {
     std::vector<unsigned char> bytes;
     if (!readWholeFile(path, bytes)) return nullptr;
@@ -510,7 +516,9 @@ const Texture* TextureCache::finishJob(const std::string& file) {
     return adopt(file, surface, Texture::Source::File);
 }
 
-const Texture* TextureCache::get(const std::string& file) {
+const Texture* TextureCache::get(const std::string& name) {
+    // A picture with versions is cached under the name of the version in use.
+    const std::string file = FileSystem::instance().variantName(name);
     auto found = textures_.find(file);
     if (found != textures_.end()) {
         touch(*found->second);
@@ -585,7 +593,14 @@ void TextureCache::clear() {
     workerDecodes_ = 0;
 }
 
-void TextureCache::setPinned(const std::vector<std::string>& files) { pinned_ = {files.begin(), files.end()}; }
+void TextureCache::setPinned(const std::vector<std::string>& files) {
+    pinned_.clear();
+    for (const std::string& file : files) pinned_.insert(FileSystem::instance().variantName(file));
+}
+
+bool TextureCache::isPinned(const std::string& file) const {
+    return pinned_.count(FileSystem::instance().variantName(file)) != 0;
+}
 
 size_t TextureCache::releaseUnused() { return release(true, true); }
 
@@ -627,7 +642,10 @@ size_t TextureCache::release(bool keepPinned, bool keepRecent) {
 
 // --- preparation ----------------------------------------------------------------
 
-void TextureCache::prepare(const std::vector<std::string>& files) {
+void TextureCache::prepare(const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    files.reserve(names.size());
+    for (const std::string& name : names) files.push_back(FileSystem::instance().variantName(name));
     if (source_) source_->request(files);
     prepared_ = {files.begin(), files.end()};
     queue_.clear();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/languages.h"
 #include "screens/asset_manifest.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
@@ -141,7 +142,10 @@ TEST(AssetManifest, ExpandsEachPatternOverItsRange) {
     EXPECT_EQ(all.size(), names.size()) << "a name is listed twice";
     for (const std::string& name : names) {
         EXPECT_EQ(name.find('%'), std::string::npos) << name;
-        EXPECT_TRUE(endsWith(name, ".png") || endsWith(name, ".plist") || endsWith(name, ".mp3")) << name;
+        // Pictures, particle files, sounds, and the list of the pictures with words.
+        EXPECT_TRUE(endsWith(name, ".png") || endsWith(name, ".plist") || endsWith(name, ".mp3") ||
+                    name == kWordedPicturesList)
+            << name;
     }
 }
 
@@ -170,6 +174,25 @@ TEST(AssetManifest, BuiltAssetsAreAllPresentAndReadable) {
 TEST(AssetManifest, AnEmptyDirectoryMissesEveryName) {
     const std::string dir = freshDirectory("empty");
     EXPECT_EQ(MissingAssets(dir), AllAssetNames());
+    fs::remove_all(dir);
+}
+
+TEST(AssetManifest, EveryPictureWithWordsIsThereInEveryLanguage) {
+    const std::string dir = freshDirectory("languages");
+    fs::create_directories(dir + "/lang/hi");
+    std::ofstream(dir + "/" + kWordedPicturesList) << "LevelText1.png\nNot a picture of the game.png\n";
+    const std::vector<unsigned char> good = assetBytes("lang/hi/LevelText1.png");
+    ASSERT_FALSE(good.empty());
+    std::ofstream(dir + "/lang/hi/LevelText1.png", std::ios::binary).write(reinterpret_cast<const char*>(good.data()),
+                                                                            static_cast<std::streamsize>(good.size()));
+    const std::vector<std::string> missing = MissingAssets(dir);
+    const auto lists = [&](const std::string& name) {
+        return std::find(missing.begin(), missing.end(), name) != missing.end();
+    };
+    EXPECT_FALSE(lists(kWordedPicturesList));
+    EXPECT_FALSE(lists("lang/hi/LevelText1.png"));
+    for (const char* code : {"bn", "mr", "te", "ta"}) EXPECT_TRUE(lists(std::string("lang/") + code + "/LevelText1.png")) << code;
+    EXPECT_TRUE(lists(std::string(kWordedPicturesList) + ": Not a picture of the game.png"));
     fs::remove_all(dir);
 }
 

@@ -143,10 +143,13 @@ TEST_P(DesignCycleTest, EachTapShowsTheNextDesignAndTheEleventhStartsOver) {
     game.clearLog();
     const engine::Sprite* decoration = s->decorations[category - 1];
 
+    // A category on show from the start shows design 1 already: its taps
+    // begin with design 2.
+    const int shift = category <= c.visibleFromStart ? 1 : 0;
     for (int tap = 1; tap <= 11; ++tap) {
         SCOPED_TRACE(tap);
         TapCategory(category);
-        const int design = tap <= 10 ? tap : 1;
+        const int design = (tap - 1 + shift) % 10 + 1;
         EXPECT_EQ(decoration->getFile(), Design(c, category, design));
         EXPECT_EQ(s->designCounters[category - 1], design);
         EXPECT_EQ(decoration->getOpacity(), 255);
@@ -180,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DesignCycleTest,
                              return std::string(info.param.scene->name) + std::to_string(info.param.category);
                          });
 
-TEST_F(DecorationTest, TheFirstTapOnAVisibleMandapDesignCountsThoughThePictureStays) {
+// Every tap changes what the player sees: a design on show from the start
+// goes on to the second, a hidden one appears with its first.
+TEST_F(DecorationTest, TheFirstTapOnAMandapCategoryChangesThePicture) {
     struct Case {
         int category;
         int opacityBefore;
@@ -194,7 +199,7 @@ TEST_F(DecorationTest, TheFirstTapOnAVisibleMandapDesignCountsThoughThePictureSt
         EXPECT_EQ(decoration->getFile(), Design(Mandap(), k.category, 1));
         game.clearLog();
         TapCategory(k.category);
-        EXPECT_EQ(decoration->getFile(), Design(Mandap(), k.category, 1));
+        EXPECT_EQ(decoration->getFile(), Design(Mandap(), k.category, k.opacityBefore == 255 ? 2 : 1));
         EXPECT_EQ(decoration->getOpacity(), 255);
         EXPECT_EQ(decoration->getTag(), DecorationScene::kDoneTag);
         EXPECT_EQ(Count("sound Sparkle_"), 1);
@@ -269,15 +274,17 @@ TEST_P(PanelTest, AnArrowOrAToolStillPulsingOrGrowingDoesNothing) {
     EXPECT_EQ(s->page(), 0);
     game.stepSeconds(0.5);
 
-    // A tool during its tap effect: the second tap is dropped.
+    // A tool during its tap effect: the second tap is dropped. (A design on
+    // show from the start begins at the second.)
+    const int start = c.visibleFromStart >= 1 ? 1 : 0;
     game.tapLayer(slot);
-    EXPECT_EQ(s->designCounters[0], 1);
+    EXPECT_EQ(s->designCounters[0], 1 + start);
     game.stepSeconds(0.2);
     game.tapLayer(slot);
-    EXPECT_EQ(s->designCounters[0], 1);
+    EXPECT_EQ(s->designCounters[0], 1 + start);
     game.stepSeconds(0.3);
     game.tapLayer(slot);
-    EXPECT_EQ(s->designCounters[0], 2);
+    EXPECT_EQ(s->designCounters[0], 2 + start);
     game.stepSeconds(0.5);
 
     // A tool growing in after the page turned.
@@ -295,13 +302,15 @@ TEST_P(PanelTest, ToolsOfTheHiddenPageCannotBeHitInTheSharedSlots) {
     const SceneCase& c = *GetParam();
     DecorationScene* s = Open(c);
     for (int place = 0; place < c.perPage; ++place) TapAndSettle(c.slots[place]);
+    // One tap each: design 1, or 2 for a design on show from the start.
+    const auto once = [&c](int cat) { return cat <= c.visibleFromStart ? 2 : 1; };
     for (int cat = 1; cat <= c.categories; ++cat) {
-        EXPECT_EQ(s->designCounters[cat - 1], cat <= c.perPage ? 1 : 0) << cat;
+        EXPECT_EQ(s->designCounters[cat - 1], cat <= c.perPage ? once(cat) : 0) << cat;
     }
 
     ShowPageOf(c.perPage + 1);
     for (int place = 0; place < c.perPage; ++place) TapAndSettle(c.slots[place]);
-    for (int cat = 1; cat <= c.categories; ++cat) EXPECT_EQ(s->designCounters[cat - 1], 1) << cat;
+    for (int cat = 1; cat <= c.categories; ++cat) EXPECT_EQ(s->designCounters[cat - 1], once(cat)) << cat;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PanelTest, ::testing::ValuesIn(kScenes), SceneName);

@@ -235,10 +235,13 @@ TEST_F(HaldiApplicationTest, RubSoundsStartAtMostOncePerTimerAndReplaceEachOther
 
 TEST_F(HaldiApplicationTest, TheToolsShowTheirPicturesAndComeBackOnRelease) {
     Haldi* scene = OpenHaldi(false);
-    // A tap on the leaf shows the leaf on the panel until the release.
+    // A touch on the leaf shows the leaf on the panel until the release (of
+    // a touch that wandered off and back: a tap sends the leaf on its own).
     Down(kLeafPanel);
     EXPECT_TRUE(scene->leafMode);
     EXPECT_EQ(scene->leafPanel->getFile(), "H_lefe.png");
+    Move(kLeafPanel + Vec2{0, 40});
+    Move(kLeafPanel);
     Up(kLeafPanel);
     EXPECT_FALSE(scene->leafMode);
     EXPECT_EQ(scene->leafPanel->getFile(), "H_PanelLeaf.png");

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -332,6 +333,11 @@ TEST_F(BinaryTest, TheGalleryPlaysBothOrientationsFromAFreshStart) {
         }
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "03-doli-start.png")) << orientations[o];
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "17-title-again.png")) << orientations[o];
+        // The album, full at the end of the playthrough and, from a run of
+        // its own, empty.
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "18-album-start.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "18-album-empty.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "19-gate-asked.png")) << orientations[o];
         // Every screen once more with its idle hint, from a pass of its own;
         // the loading screen has none.
         int hints = 0;
@@ -339,10 +345,13 @@ TEST_F(BinaryTest, TheGalleryPlaysBothOrientationsFromAFreshStart) {
             LogLine m;
             hints += splitLogLine(line, m) && m.event == "hint";
         }
-        EXPECT_EQ(hints, 15) << orientations[o];
+        EXPECT_EQ(hints, 16) << orientations[o];
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "01-title-hint.png")) << orientations[o];
         EXPECT_TRUE(fs::exists(shots / orientations[o] / "15-grahpravesh-hint.png")) << orientations[o];
         EXPECT_FALSE(fs::exists(shots / orientations[o] / "00-loading-hint.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "01-title-focus.png")) << orientations[o];
+        EXPECT_TRUE(fs::exists(shots / orientations[o] / "15-grahpravesh-focus.png")) << orientations[o];
+        EXPECT_FALSE(fs::exists(shots / orientations[o] / "00-loading-focus.png")) << orientations[o];
     }
     ASSERT_GT(scenes[0].size(), 20u);
     EXPECT_EQ(scenes[0][5], "DoliDecoration") << "level 1 is the first one played";
@@ -545,6 +554,50 @@ TEST_F(BinaryTest, LowMemoryWarningsDoNotChangeThePlaythrough) {
     int warnings = 0;
     for (const std::string& line : b.lines) warnings += line.find(" log low memory: ") != std::string::npos;
     EXPECT_EQ(warnings, lineNumber / 7);
+}
+
+// The headless playthrough fills the album: one picture of every activity
+// and the photo shoot's photo, kept in the data folder; the next start of the
+// game shows the same album. A `gate` command with no gate up stops the
+// replay with status 2.
+TEST_F(BinaryTest, TheAlbumThePlaythroughFilledIsThereAfterARestart) {
+    const fs::path data = dir_ / "data";
+    const auto args = [&](const fs::path& script) {
+        return std::vector<std::string>{"--headless", "--seed", "5", "--assets", JOYFUL_TEST_ASSETS,
+                                        "--data-dir", data.string(), "--script", script.string()};
+    };
+    std::string playthrough;
+    for (const std::string& line : SplitLines(Slurp(fs::path(JOYFUL_SOURCE_DIR) / "driver/playthrough/portrait.txt")))
+        if (line.rfind("shot ", 0) != 0) playthrough += line + "\n";
+    std::ofstream(dir_ / "playthrough.txt") << playthrough;
+    std::vector<std::string> first = args(dir_ / "playthrough.txt");
+    first.insert(first.end(), {"--window", "768x1024"});
+    const ProgramRun played = run(first, "played");
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::vector<std::string> added;
+    for (const std::string& line : played.lines)
+        if (line.find(" album add ") != std::string::npos) added.push_back(line.substr(line.find(" album add ") + 11));
+    ASSERT_EQ(added.size(), 11u) << played.out;
+    int activities = 0, photos = 0;
+    for (const std::string& name : added) {
+        activities += name.find("-activity") != std::string::npos;
+        photos += name.find("-camera.png") != std::string::npos;
+        EXPECT_TRUE(fs::is_regular_file(data / "album" / name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(data / "album" / "thumbs" / name)) << name;
+    }
+    EXPECT_EQ(activities, 10);
+    EXPECT_EQ(photos, 1);
+    EXPECT_TRUE(std::any_of(played.lines.begin(), played.lines.end(),
+                            [](const std::string& l) { return l.find(" album show 11") != std::string::npos; }));
+
+    std::ofstream(dir_ / "again.txt") << "wait 6.2\ntapnode MS_Album.png\nwait 6.5\ndump\ngate pass\n";
+    const ProgramRun again = run(args(dir_ / "again.txt"), "again");
+    EXPECT_EQ(again.status, 2) << "no gate shows for `gate pass`";
+    EXPECT_NE(again.err.find("line 5: no grown-ups' gate shows"), std::string::npos) << again.err;
+    EXPECT_NE(again.out.find(" album show 11"), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find(" album add "), std::string::npos);
+    // The first page shows the six oldest.
+    for (size_t i = 0; i < 6; ++i) EXPECT_NE(again.out.find("album:" + added[i]), std::string::npos) << added[i];
 }
 
 }  // namespace

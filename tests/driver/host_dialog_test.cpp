@@ -224,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"TapYes", 0, 0, false, true}, AnswerCase{"TapNo", 1, 0, false, false},
                       AnswerCase{"Enter", -1, engine::kKeyEnter, false, true},
                       AnswerCase{"Escape", -1, engine::kKeyBack, false, false},
+                      AnswerCase{"ControllerA", -1, engine::kButtonA, false, true},
+                      AnswerCase{"ControllerB", -1, engine::kButtonB, false, false},
                       AnswerCase{"SlideOffYes", -1, 0, true, false}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 

@@ -72,7 +72,8 @@ TEST(Options, EveryOptionReadsItsValue) {
     EXPECT_NE(driver::usageText().find("--interstitial-delay S"), std::string::npos);
 }
 
-// A window frames the game's content; --banner keeps the whole design, the
+// A portrait window frames the game's content; a landscape one the whole
+// design, whose band holds the top bar; --banner keeps the whole design, the
 // banner's band and the empty strip included.
 TEST(Options, BannerFramesTheWholeDesign) {
     Options o;
@@ -84,7 +85,11 @@ TEST(Options, BannerFramesTheWholeDesign) {
     const engine::Rect portrait = content({768, 1024});
     EXPECT_NEAR(portrait.origin.y, 0.4f, 1e-3);
     EXPECT_NEAR(portrait.size.height, 819.2f, 1e-3);
-    EXPECT_NEAR(content({1024, 768}).size.width, 819.2f, 1e-3);
+    const engine::Rect landscape = content({1024, 768});
+    EXPECT_EQ(landscape.origin.x, 0);
+    EXPECT_EQ(landscape.origin.y, 0);
+    EXPECT_EQ(landscape.size.width, 1024);
+    EXPECT_EQ(landscape.size.height, 768);
 
     ASSERT_TRUE(parse({"--banner"}, o, error)) << error;
     EXPECT_TRUE(o.banner);

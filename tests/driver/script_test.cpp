@@ -7,6 +7,8 @@
 #include "driver/command_source.h"
 #include "driver/quoting.h"
 #include "driver/script.h"
+#include "engine/input/input.h"
+#include "engine/platform/game_controllers.h"
 
 namespace {
 
@@ -138,9 +140,44 @@ TEST(ScriptLine, BareCommandsAndShots) {
     EXPECT_EQ(parseOne("foreground").kind, CommandKind::Foreground);
     EXPECT_EQ(parseOne("dump").kind, CommandKind::Dump);
     EXPECT_EQ(parseOne("quit").kind, CommandKind::Quit);
+    EXPECT_EQ(parseOne("gate pass").kind, CommandKind::Gate);
+    EXPECT_EQ(parseOne("gate pass").index, 1);
+    EXPECT_EQ(parseOne("gate fail").index, 0);
     const Command shot = parseOne("shot out/title screen.png");
     EXPECT_EQ(shot.kind, CommandKind::Shot);
     EXPECT_EQ(shot.text, "out/title screen.png");
+}
+
+// The keys a keyboard player has, and a controller's buttons, as the QA
+// driver's documentation names them.
+TEST(ScriptLine, KeysAndControllerButtons) {
+    struct KeyCase {
+        const char* line;
+        int code;
+    };
+    for (const KeyCase& c : {KeyCase{"key left", engine::kKeyLeft}, KeyCase{"key right", engine::kKeyRight},
+                             KeyCase{"key up", engine::kKeyUp}, KeyCase{"key down", engine::kKeyDown},
+                             KeyCase{"key tab", engine::kKeyTab}, KeyCase{"key shift-tab", engine::kKeyBackTab},
+                             KeyCase{"key enter", engine::kKeyEnter}, KeyCase{"key space", engine::kKeySpace},
+                             KeyCase{"key escape", engine::kKeyBack}}) {
+        const Command command = parseOne(c.line);
+        EXPECT_EQ(command.kind, CommandKind::Key) << c.line;
+        EXPECT_EQ(command.keyCode, c.code) << c.line;
+        EXPECT_FALSE(command.fullscreen) << c.line;
+    }
+    EXPECT_TRUE(parseOne("key f11").fullscreen);
+    using B = engine::VirtualController::Button;
+    struct PadCase {
+        const char* line;
+        B button;
+    };
+    for (const PadCase& c : {PadCase{"pad up", B::Up}, PadCase{"pad down", B::Down}, PadCase{"pad left", B::Left},
+                             PadCase{"pad right", B::Right}, PadCase{"pad a", B::A}, PadCase{"pad b", B::B},
+                             PadCase{"pad start", B::Start}}) {
+        const Command command = parseOne(c.line);
+        EXPECT_EQ(command.kind, CommandKind::Pad) << c.line;
+        EXPECT_EQ(command.padButton, static_cast<int>(c.button)) << c.line;
+    }
 }
 
 TEST(ScriptLine, BlankLinesAndCommentsAreNotCommands) {
@@ -179,6 +216,10 @@ TEST(ScriptLine, UnreadableLinesSayWhy) {
         {"dragnode Next.png 1 y 2", "'y'"},
         {"key home", "key back"},
         {"key", "key back"},
+        {"key Tab", "shift-tab"},
+        {"key tab tab", "key NAME"},
+        {"pad", "pad BUTTON"},
+        {"pad x", "up down left right a b start"},
         {"host", "host NAME"},
         {"host callNothing", "unknown host entry point 'callNothing'"},
         {"host callSetAppType", "wants one argument"},
@@ -189,6 +230,9 @@ TEST(ScriptLine, UnreadableLinesSayWhy) {
         {"dump now", "'dump'"},
         {"quit 0", "'quit'"},
         {"shot", "shot FILE"},
+        {"gate", "gate pass"},
+        {"gate open", "'gate pass' or 'gate fail'"},
+        {"gate pass now", "gate fail"},
     };
     for (const BadCase& c : cases) {
         Command command;

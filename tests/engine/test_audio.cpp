@@ -1,6 +1,7 @@
 // Audio front: effect ids, effect lifetimes on the game clock, pause and
 // resume of all effects, volumes, missing files; lengths read from MPEG frame
-// headers and WAVE chunks; the SDL_mixer backend on the dummy audio driver.
+// headers and WAVE chunks; the SDL_mixer backend on the dummy audio driver,
+// and what it sends the device, recorded by SDL's disk audio driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -523,9 +525,11 @@ TEST(SdlMixerBackend, ChannelsFollowTheFrontIds) {
     int channel = -1;
     for (int i = 0; i < Mix_AllocateChannels(-1); ++i)
         if (Mix_Playing(i)) channel = i;
-    EXPECT_EQ(Mix_Volume(channel, -1), 32);  // gain 0.5 x effects volume 0.5
+    // Gain 0.5 x effects volume 0.5, mixed 12 dB under (a quarter), made up
+    // after the mix.
+    EXPECT_EQ(Mix_Volume(channel, -1), 8);
     backend->setEffectsVolume(1.0f);
-    EXPECT_EQ(Mix_Volume(channel, -1), 64);
+    EXPECT_EQ(Mix_Volume(channel, -1), 16);
 
     // SDL_mixer stamps a pause with SDL_GetTicks() and takes a stamp of 0
     // for "not paused", so a pause in the first millisecond would not hold.
@@ -550,7 +554,7 @@ TEST(SdlMixerBackend, ChannelsFollowTheFrontIds) {
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);  // near-zero is silent on the device
     backend->setMusicVolume(0.5f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 16);  // a quarter of 64, as the effects
     backend->pauseMusic();
     EXPECT_EQ(Mix_PausedMusic(), 1);
     backend->resumeMusic();
@@ -559,3 +563,99 @@ TEST(SdlMixerBackend, ChannelsFollowTheFrontIds) {
     backend.reset();
     EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channelCount), 0);  // the device is closed again
 }
+
+// --- what reaches the device, through SDL's disk audio driver ---------------------------
+
+namespace {
+
+// The device's 16-bit stereo samples as the disk driver writes them.
+std::vector<Sint16> ReadSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<Sint16> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+int PeakOf(const Sint16* samples, size_t count) {
+    int peak = 0;
+    for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    return peak;
+}
+
+// Runs `play` on the SDL_mixer backend with SDL's disk driver as the
+// device, in real time, and returns every sample it was sent (empty when
+// the driver is not there).
+std::vector<Sint16> Recorded(const std::string& file, const std::function<void(AudioBackend&)>& play) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        auto backend = makeSdlMixerBackend();
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS && channels == 2) {
+            play(*backend);
+            // The last sounds play out (the driver writes in real time).
+            while (Mix_Playing(-1) > 0) SDL_Delay(20);
+            SDL_Delay(200);
+        }
+    }
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    return ReadSamples(file);
+}
+
+// The peak of an effect file as decoded, in the device's samples.
+int DecodedPeak(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) return 0;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    const int peak = chunk ? PeakOf(reinterpret_cast<const Sint16*>(chunk->abuf), chunk->alen / 2) : 0;
+    if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    return peak;
+}
+
+// A tool tap with its sparkle, again and again as fast as a child taps,
+// over the music: what reaches the device never reaches full scale (the
+// mix is limited, not cut). One effect alone reaches the device at its own
+// level, as loud as it was made.
+TEST(SdlMixerBackend, RapidTapsNeverReachFullScaleAndOneEffectKeepsItsLevel) {
+    const std::string assets = JOYFUL_TEST_ASSETS;
+    for (const char* name : {"TapItem.mp3", "Sparkle_2.mp3", "Sparkle_3.mp3", "music.mp3"})
+        ASSERT_TRUE(std::filesystem::exists(assets + "/" + name)) << name;
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+
+    const std::vector<Sint16> rapid = Recorded(dir.file("rapid.raw"), [&](AudioBackend& backend) {
+        backend.playMusic(assets + "/music.mp3", true);
+        for (int tap = 0; tap < 12; ++tap) {
+            backend.playEffect(1 + 2 * tap, assets + "/TapItem.mp3", false, 1, 0, 1);
+            backend.playEffect(2 + 2 * tap, assets + "/Sparkle_" + std::to_string(2 + tap % 2) + ".mp3", false, 1,
+                               0, 1);
+            SDL_Delay(60);
+        }
+        backend.stopMusic();
+    });
+    if (rapid.empty()) GTEST_SKIP() << "no disk audio driver";
+    int atFullScale = 0;
+    for (Sint16 s : rapid) atFullScale += s >= 32767 || s <= -32767;
+    EXPECT_EQ(atFullScale, 0) << "samples at full scale";
+    EXPECT_LE(PeakOf(rapid.data(), rapid.size()), 31000) << "over the limiter's ceiling (-0.5 dBFS)";
+    EXPECT_GT(PeakOf(rapid.data(), rapid.size()), 16000) << "the taps are heard";
+
+    // One tap alone: the same peak as its decoded samples (within 0.1 dB).
+    const std::vector<Sint16> alone = Recorded(dir.file("alone.raw"), [&](AudioBackend& backend) {
+        backend.playEffect(1, assets + "/TapItem.mp3", false, 1, 0, 1);
+    });
+    ASSERT_FALSE(alone.empty());
+    const int made = DecodedPeak(assets + "/TapItem.mp3");
+    const int played = PeakOf(alone.data(), alone.size());
+    ASSERT_GT(made, 0);
+    EXPECT_NEAR(20 * std::log10(double(played) / made), 0.0, 0.1) << played << " played, " << made << " made";
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "engine/app/director.h"
 #include "engine/input/input.h"
 #include "engine/platform/front_end.h"
+#include "engine/platform/game_controllers.h"
 #include "support/engine_fixture.h"
 #include "support/sdl_events.h"
 
@@ -116,6 +117,7 @@ protected:
         touches.push_back(std::string(phase) + " " + std::to_string(int(t->getLocation().x)) + " " +
                           std::to_string(int(t->getLocation().y)));
         points.push_back(t->getLocation());
+        ids.push_back(t->id);
     }
     static void mouseButton(Uint32 type, Uint8 button, int x, int y) {
         testsupport::PushMouseButton(type, button, x, y);
@@ -158,6 +160,7 @@ protected:
     View* view = nullptr;
     std::vector<std::string> touches;
     std::vector<Vec2> points;  // of `touches`, unrounded
+    std::vector<int> ids;      // of `touches`
     std::vector<int> keys;
 };
 
@@ -179,6 +182,78 @@ TEST_F(WindowFrontEndTest, EscapeAndBrowserBackAreTheBackKey) {
     keyUp(SDLK_AC_BACK);
     front->frame();
     EXPECT_EQ(keys, (std::vector<int>{kKeyBack, kKeyBack}));
+}
+
+// The keys a keyboard player moves and acts with, on release only; Shift
+// turns Tab around.
+TEST_F(WindowFrontEndTest, FocusKeysArriveAsTheirCodes) {
+    keyUp(SDLK_LEFT, SDL_KEYDOWN);
+    for (SDL_Keycode sym : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_KP_4, SDLK_KP_6, SDLK_KP_8, SDLK_KP_2,
+                            SDLK_TAB, SDLK_SPACE, SDLK_RETURN})
+        keyUp(sym);
+    SDL_Event shiftTab{};
+    shiftTab.type = SDL_KEYUP;
+    shiftTab.key.keysym.sym = SDLK_TAB;
+    shiftTab.key.keysym.mod = KMOD_LSHIFT;
+    SDL_PushEvent(&shiftTab);
+    front->frame();
+    EXPECT_EQ(keys, (std::vector<int>{kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyUp, kKeyDown,
+                                      kKeyTab, kKeySpace, kKeyEnter, kKeyBackTab}));
+}
+
+// Each finger of a touch screen is a touch of its own: one resting on the
+// screen leaves a second one's tap whole. The mouse SDL makes of the first
+// finger is not a second touch.
+TEST_F(WindowFrontEndTest, FingersAreTouchesOfTheirOwn) {
+    const auto finger = testsupport::PushFinger;
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);  // rests
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    mouse.button.which = SDL_TOUCH_MOUSEID;
+    SDL_PushEvent(&mouse);
+    finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f);
+    finger(SDL_FINGERUP, 9, 0.75f, 0.5f);
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+    front->frame();
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 256 384", "began 768 384", "ended 768 384", "moved 512 384"}));
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(ids[1], ids[2]);
+    EXPECT_EQ(ids[0], ids[3]);
+    // The resting finger is cancelled when the window goes away.
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    front->frame();
+    EXPECT_EQ(touches.back(), "cancelled 512 384");
+}
+
+// A controller plugged in while the game runs (SDL's virtual joystick, as a
+// device would come) is opened by the window's own event loop and works at
+// the next frame: its buttons, released, arrive as key events.
+TEST_F(WindowFrontEndTest, AControllerPluggedInWhileRunningWorksAtOnce) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the dummy window has no focus
+    const int device =
+        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr);
+    EXPECT_EQ(gameControllers().count(), 0);
+    front->frame();
+    EXPECT_EQ(gameControllers().count(), 1);
+    for (int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_START,
+                       SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X}) {
+        const size_t before = keys.size();
+        SDL_JoystickSetVirtualButton(stick, button, 1);
+        front->frame();
+        EXPECT_EQ(keys.size(), before) << "nothing until the release";
+        SDL_JoystickSetVirtualButton(stick, button, 0);
+        front->frame();
+    }
+    EXPECT_EQ(keys, (std::vector<int>{kButtonA, kButtonRight, kButtonStart, kButtonB}));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    front->frame();
+    EXPECT_EQ(gameControllers().count(), 0);
 }
 
 TEST_F(WindowFrontEndTest, FocusAndMinimiseDriveBackgroundOnce) {
@@ -401,4 +476,17 @@ TEST(WindowOpening, FitsTheDesignRatioIntoTheDisplay) {
         front.reset();
     }
     director().reset();
+}
+
+// The left stick pushed past half way is the D-pad's button of that way,
+// once a push; SDL's y axis grows downwards.
+TEST(GameControllerTest, TheLeftStickCountsOnceAPush) {
+    VirtualController pad;
+    std::string why;
+    if (!pad.attach(&why)) GTEST_SKIP() << "no controller support: " << why;
+    std::vector<int> codes;
+    auto deliver = [&codes](const InputEvent& event) { codes.push_back(event.keyCode); };
+    using B = VirtualController::Button;
+    for (B way : {B::Right, B::Down, B::Left, B::Up, B::Up}) pad.pushStick(way, deliver);
+    EXPECT_EQ(codes, (std::vector<int>{kButtonRight, kButtonDown, kButtonLeft, kButtonUp, kButtonUp}));
 }

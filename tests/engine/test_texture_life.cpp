@@ -59,6 +59,7 @@ protected:
         cache.setRecentShare(TextureCache::kDefaultRecentShare);
         cache.setPackedShare(TextureCache::kDefaultPackedShare);
         cache.clear();
+        FileSystem::instance().setVariant("", {});
         FileSystem::instance().setAssetsDirectory(previousAssets_);
         std::filesystem::remove_all(dir_);
         EngineTest::TearDown();
@@ -813,3 +814,40 @@ TEST(PictureMemory, PictureSizedBlocksAreMappedOnTheirOwn) {
     EXPECT_EQ(mallinfo2().hblks, mappedBefore);
 }
 #endif
+
+namespace {
+
+// A picture with versions: while a variant folder is set, its listed names
+// are read, cached, prepared and pinned as the folder's version, under a
+// name of their own, so the two versions never stand in for each other.
+TEST_F(TextureLifeTest, APictureWithVersionsShowsTheVersionOfTheVariantSet) {
+    TextureCache& cache = TextureCache::instance();
+    FileSystem& files = FileSystem::instance();
+    std::filesystem::create_directories(dir_ + "lang/hi");
+    ASSERT_TRUE(WriteFile(dir_ + "lang/hi/" + name(0), makePng(24, 8)));
+    const auto width = [](const std::string& file) {
+        const Texture* t = TextureCache::instance().get(file);
+        return t ? t->width() : -1;
+    };
+    EXPECT_EQ(width(name(0)), 16);
+    files.setVariant("lang/hi", {name(0)});
+    EXPECT_EQ(files.variantName(name(0)), "lang/hi/" + name(0));
+    EXPECT_EQ(files.variantName(name(1)), name(1)) << "a name without versions stays itself";
+    Sprite* shown = Sprite::create(name(0));
+    layer->addChild(shown);
+    EXPECT_EQ(shown->getContentSize().width, 24);
+    EXPECT_EQ(shown->getFile(), name(0)) << "the node keeps the picture's own name";
+    EXPECT_TRUE(cache.contains("lang/hi/" + name(0)));
+    cache.setPinned({name(0), name(1)});
+    EXPECT_TRUE(cache.isPinned(name(0)));
+    cache.prepare({name(0)});
+    // Without the variant the first version is back, the other one kept apart.
+    files.setVariant("", {});
+    EXPECT_EQ(files.variantName(name(0)), name(0));
+    EXPECT_EQ(width(name(0)), 16);
+    EXPECT_EQ(shown->getContentSize().width, 24) << "a node shows what it was made with";
+    EXPECT_FALSE(cache.isPinned(name(0))) << "the pinned version is the other language's";
+    cache.setPinned({});
+}
+
+}  // namespace

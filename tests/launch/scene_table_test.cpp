@@ -60,7 +60,8 @@ TEST_F(SceneTableTest, EveryNextButtonLeadsToTheNextPlaceOfItsRow) {
         const PlaceFacts& facts = *place.facts;
         SCOPED_TRACE(facts.scene);
         auto* activity = dynamic_cast<ActivityScene*>(Show(game, place));
-        EXPECT_EQ(activity != nullptr, facts.level != kTitleLevel && facts.level != kLevelScreenLevel);
+        EXPECT_EQ(activity != nullptr,
+                  facts.level != kTitleLevel && facts.level != kLevelScreenLevel && facts.level != kAlbumLevel);
         if (!activity) continue;
         ++activities;
         const PlaceFacts* next = FindPlace(facts.next);
@@ -78,7 +79,7 @@ TEST_F(SceneTableTest, EveryNextButtonLeadsToTheNextPlaceOfItsRow) {
         }
         game.stepFrames(1);  // the unused scene goes
     }
-    EXPECT_EQ(activities, int(Places().size()) - 2);
+    EXPECT_EQ(activities, int(Places().size()) - 3);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ const std::vector<std::string> kAllScenes = {
     "MandapDecoration",   "HaldiMaking",        "Haldi",              "GaneshSthapanView1",
     "GaneshSthapanView2", "GaneshSthapanView3", "MakeupView",         "DressupView",
     "MenDressup",         "PhotoShoot",         "WeddingView",        "GrahPravesh",
+    "AlbumScreen",
 };
 
 // A loading screen leaves at the latest 10 s after it is built, plus its

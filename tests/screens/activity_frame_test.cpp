@@ -314,9 +314,9 @@ TEST_F(ActivityFrameTest, CameraFlashesWhiteOverTheWholeScreenAndRemovesItself) 
     EXPECT_EQ(flash->getOpacity(), 0);
     game.stepUntil(pressed + 0.15);
     EXPECT_EQ(flash->getOpacity(), 255);
-    const size_t children = activity->getChildren().size();
     game.stepUntil(pressed + 0.52 + 2 * kFrame);
-    EXPECT_EQ(activity->getChildren().size(), children - 1);
+    for (engine::Node* child : activity->getChildren())
+        EXPECT_FALSE(child->kind() == engine::NodeKind::Color && child->getLocalZOrder() == 1000) << "the flash is gone";
 }
 
 // --- touch hold ----------------------------------------------------------------------------

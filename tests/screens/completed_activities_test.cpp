@@ -64,7 +64,7 @@ TEST(CompletedActivitiesTest, OnlyTheLastStageOfAnActivityEndsIt) {
         {"Haldi", true},               {"GaneshSthapanView1", false}, {"GaneshSthapanView2", false},
         {"GaneshSthapanView3", true},  {"MakeupView", true},          {"PhotoShoot", true},
         {"GrahPravesh", true},         {"MainScreen", false},         {"LevelScreen", false},
-        {"LoadingScreen", false},
+        {"LoadingScreen", false},      {"AlbumScreen", false},
     };
     for (const auto& c : cases) EXPECT_EQ(EndsActivity(c.scene), c.ends) << c.scene;
 }

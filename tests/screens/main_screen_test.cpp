@@ -116,6 +116,7 @@ TEST_P(MainScreenSoundTest, TheSoundSwitchFlipsTheImageAndBothVolumes) {
     game.touchUp(moreApps);
     EXPECT_EQ(screen->playButton->getOpacity(), 255);
     TapOn(screen->moreAppsButton);
+    ASSERT_TRUE(game.answerGate(true));
     EXPECT_EQ(game.host().count("moreApps"), 1);
 }
 
@@ -160,6 +161,7 @@ TEST_F(MainScreenTest, TheTitleAnswersOncePerOnePointEightSeconds) {
 TEST_F(MainScreenTest, TheTitleIsIgnoredWhileThePlayLatchIsBusy) {
     MainScreen* screen = OpenArmed();
     TapOn(screen->moreAppsButton);
+    ASSERT_TRUE(game.answerGate(true));
     EXPECT_EQ(game.host().count("moreApps"), 1);
     EXPECT_EQ(screen->moreAppsButton->getNumberOfRunningActions(), 2);  // wobble and tap pulse
     game.stepSeconds(0.5);
@@ -222,7 +224,7 @@ TEST_P(MainScreenShareTest, ThePictureShowsTheTitleWithoutTheCornerButtonsAndWit
 
     struct AtShare {
         bool called = false;
-        bool moreApps, share, sound;
+        bool moreApps, share, sound, album;
         float scaleX, scaleY, y;
         int width = 0, height = 0, red = -1;
         int topAlpha = -1, bottomAlpha = -1;  // middle of the first and last rows
@@ -233,6 +235,7 @@ TEST_P(MainScreenShareTest, ThePictureShowsTheTitleWithoutTheCornerButtonsAndWit
         seen.moreApps = screen->moreAppsButton->isVisible();
         seen.share = screen->shareButton->isVisible();
         seen.sound = screen->soundButton->isVisible();
+        seen.album = screen->albumButton->isVisible();
         seen.scaleX = screen->getScaleX();
         seen.scaleY = screen->getScaleY();
         seen.y = screen->getPositionY();
@@ -251,12 +254,15 @@ TEST_P(MainScreenShareTest, ThePictureShowsTheTitleWithoutTheCornerButtonsAndWit
         }
     };
     TapOn(screen->shareButton);
+    EXPECT_FALSE(seen.called) << "the grown-ups' gate comes first";
+    ASSERT_TRUE(game.answerGate(true));
     game.host().onCall = nullptr;
 
     ASSERT_TRUE(seen.called);
     EXPECT_FALSE(seen.moreApps);
     EXPECT_FALSE(seen.share);
     EXPECT_FALSE(seen.sound);
+    EXPECT_FALSE(seen.album);
     EXPECT_FLOAT_EQ(seen.scaleX, 1.0f);
     EXPECT_FLOAT_EQ(seen.scaleY, 1.0f);
     // The fit's downward shift is undone too: the picture is the whole
@@ -272,11 +278,12 @@ TEST_P(MainScreenShareTest, ThePictureShowsTheTitleWithoutTheCornerButtonsAndWit
     EXPECT_TRUE(screen->moreAppsButton->isVisible());
     EXPECT_TRUE(screen->shareButton->isVisible());
     EXPECT_TRUE(screen->soundButton->isVisible());
+    EXPECT_TRUE(screen->albumButton->isVisible());
     EXPECT_FLOAT_EQ(screen->getScaleX(), c.fitX);
     EXPECT_FLOAT_EQ(screen->getScaleY(), c.fitY);
     EXPECT_FLOAT_EQ(screen->getPositionY(), c.fitY < 1.0f ? -102.0f : 0.0f);
     EXPECT_EQ(screen->playButton->getOpacity(), 254);
-    EXPECT_EQ(Count("sound TapButton.mp3"), 1);
+    EXPECT_EQ(Count("sound TapButton.mp3"), 2) << "the share button and the gate's answer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, MainScreenShareTest,

@@ -22,6 +22,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 data_dir="$disk" open_title
 read -r sx sy < <(place_of "$window" share.png) && [ -n "$sx" ] || exit 1
 xdotool mousemove --window "$window" "$sx" "$sy" click 1
+pass_gate || exit 1
 await "could not be written: write: No space left on device" || { echo "($mode) the log does not say why"; exit 1; }
 sleep 1
 # Without a window manager the keys go to the window under the pointer.

@@ -42,15 +42,14 @@ rm -f "$work/log.txt"; mkfifo "$work/pipe"
    case "$line" in *" dump "*) break;; esac
  done) < "$work/pipe" &
 reader=$!
-"$game" --window 768x1024 --assets "$assets" --data-dir "$work/data" --seed 1 --script "$work/script.txt" \
+# After the dump the script shares, past the grown-ups' gate (the log that
+# would tell a tester the gate's number has no reader any more).
+printf 'wait 7\ndump\nwait 1\ntapnode share.png\nwait 1\ngate pass\n' > "$work/share-script.txt"
+"$game" --window 768x1024 --assets "$assets" --data-dir "$work/data" --seed 1 --script "$work/share-script.txt" \
   --log - > "$work/pipe" 2> "$work/stderr.txt" &
 player=$!
 await " dump " || exit 1
 wait "$reader"
-window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
-[ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
-read -r sx sy < <(place_of "$window" share.png) && [ -n "$sx" ] || exit 1
-xdotool mousemove --window "$window" "$sx" "$sy" click 1
 pictures="$work/home/Pictures/Saffron Joyful Day"
 for _ in $(seq 100); do ls "$pictures"/*.png > /dev/null 2>&1 && break; sleep 0.1; done
 kill -0 "$player" 2> /dev/null || { wait "$player"; echo "($mode) the game ended (status $?) when its log's reader went"; exit 1; }

@@ -3,7 +3,7 @@
 # size given to start_xvfb (WIDTHxHEIGHT) with no window manager (or with
 # one, after start_window_manager), takes it down with the player (and the
 # process in `other`, if any) on exit, and offers await LINE-PART and
-# place_of WINDOW PICTURE, and open_title.
+# place_of WINDOW PICTURE, pass_gate, and open_title.
 command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
 rm -rf "$work"; mkdir -p "$work/data"
 server=""; player=""; manager=""; other=""
@@ -63,6 +63,17 @@ place_of() {
     printf "%d %d\n", x0 + (cx - sx) * w / sw, y0 + (sy + sh - cy) * h / sh }'
 }
 
+# Answers the grown-ups' gate that the last tap asked for, as a grown-up
+# does at a keyboard: the number's two digits (keys go to the window under
+# the pointer when no window manager gives the focus).
+pass_gate() {
+  await "log gate asks for" || return 1
+  local number
+  number=$(grep -o "log gate asks for [0-9]*" "$work/log.txt" | tail -1 | awk '{print $NF}')
+  xdotool type --delay 150 "$number"
+  await "gate passed"
+}
+
 # The game in a 768 x 1024 window up to the dump of its title screen, its
 # log in log.txt and its standard error in stderr.txt; sets `player` and
 # `window`. The dump comes once the title screen takes touches (2 s after it
@@ -76,4 +87,19 @@ open_title() {
   await " dump " || exit 1
   window=$(xdotool search --name "^Saffron Joyful Day$" | head -1)
   [ -n "$window" ] || { echo "no window titled 'Saffron Joyful Day'"; exit 1; }
+}
+
+# The window pixel (x y) where the last dump's screen shows the centre of
+# the visible node showing picture $1: its box in design points through
+# the dump's viewport and shown part of the design.
+node_pixel() {
+  local dump box viewport shown
+  dump=$(grep " dump " "$work/log.txt" | tail -1)
+  box=$(echo "$dump" | grep -o "\"image\": \"$1\"[^}]*" | grep -o '"screen": \[[^]]*\]' | tr -d '"screen:[] ')
+  viewport=$(echo "$dump" | grep -o '"viewport": \[[^]]*\]' | tr -d '"viewport:[] ')
+  shown=$(echo "$dump" | grep -o '"shown": \[[^]]*\]' | tr -d '"shown:[] ')
+  [ -n "$box" ] && [ -n "$viewport" ] || return 1
+  [ -n "$shown" ] || shown="0,0,$(echo "$dump" | grep -o '"design": \[[^]]*\]' | tr -d '"design:[] ')"
+  echo "$box,$viewport,$shown" | awk -F, '{ cx = $1 + $3 / 2; cy = $2 + $4 / 2;
+    printf "%d %d\n", $5 + (cx - $9) * $7 / $11, $6 + ($10 + $12 - cy) * $8 / $12 }'
 }

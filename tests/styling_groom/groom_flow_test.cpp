@@ -36,7 +36,6 @@ TEST_F(GroomFlowTest, TheGroomKeepsHisOutfitAcrossAVisitToTheTitleScreen) {
     WhichDressTouch = 4;  // as a bride dress-up would have left it
     Apply(1, 3);
     Apply(2, 5);
-    TapAndSettle(Dressup()->toolPanel.nextArrow, 0.5);
     Apply(3, 8);
     TapOn(Dressup()->homeButton);
 

@@ -46,24 +46,25 @@ TEST_P(MenDressupLayoutTest, PanelsWaitAsBuiltWithEveryThumbnailAtScaleOne) {
 
     EXPECT_EQ(scene->toolPanelBackground->getPosition(), Vec2(0, 511));
     EXPECT_EQ(scene->toolPanelBackground->getAnchorPoint(), Vec2(0, 0.5f));
-    const Vec2 toolAt[3] = {{117, 669}, {122, 299}, {130, 533}};
-    const float toolScale[3] = {1, 1, 0};
+    const Vec2 toolAt[3] = {{117, 669}, {122, 299}, {130, 484}};
+    const float toolScale[3] = {1, 1, 1};
     for (int t = 1; t <= 3; ++t) {
         EXPECT_EQ(scene->tools[t - 1]->getFile(), "MDV_Panel_item_" + std::to_string(t) + ".png");
         EXPECT_EQ(scene->tools[t - 1]->getPosition(), toolAt[t - 1]) << t;
         EXPECT_EQ(scene->tools[t - 1]->getScale(), toolScale[t - 1]) << t;
     }
-    EXPECT_EQ(scene->toolPanel.nextArrow->getPosition(), Vec2(111, 110));
+    // The arrows stand inside the panels' frames.
+    EXPECT_EQ(scene->toolPanel.nextArrow->getPosition(), Vec2(111, 145));
     EXPECT_EQ(scene->toolPanel.nextArrow->getRotation(), 90);
-    EXPECT_EQ(scene->toolPanel.previousArrow->getPosition(), Vec2(111, 910));
+    EXPECT_EQ(scene->toolPanel.previousArrow->getPosition(), Vec2(111, 870));
     EXPECT_EQ(scene->toolPanel.previousArrow->getRotation(), -90);
     EXPECT_EQ(scene->toolPanel.previousArrow->getOpacity(), 150);
 
     EXPECT_EQ(scene->sidePanel.container->getPosition(), Vec2(1300, 0));
     EXPECT_EQ(scene->sidePanel.background->getPosition(), o.sideBackground);
     EXPECT_EQ(scene->sidePanel.background->getAnchorPoint(), Vec2(1, 0.5f));
-    EXPECT_EQ(scene->sidePanel.downArrow->getPosition(), Vec2(650, 110));
-    EXPECT_EQ(scene->sidePanel.upArrow->getPosition(), Vec2(650, 910));
+    EXPECT_EQ(scene->sidePanel.downArrow->getPosition(), Vec2(650, 145));
+    EXPECT_EQ(scene->sidePanel.upArrow->getPosition(), Vec2(650, 870));
     EXPECT_EQ(scene->sidePanel.upArrow->getOpacity(), 150);
     const Vec2 threeSlots[3] = {{650, 702}, {650, 502}, {650, 302}};
     const Vec2 twoSlots[2] = {{655, 672}, {655, 332}};
@@ -86,7 +87,8 @@ TEST_P(MenDressupLayoutTest, PanelsWaitAsBuiltWithEveryThumbnailAtScaleOne) {
 
 INSTANTIATE_TEST_SUITE_P(Orientations, MenDressupLayoutTest,
                          ::testing::Values(Orientation{"Landscape", 1024, 768, {512, 384}, {1034, 511}, {969, 713}},
-                                           Orientation{"Portrait", 768, 1024, {384, 512}, {778, 511}, {713, 969}}),
+                                           // The next button left of the panel on the right.
+                                           Orientation{"Portrait", 768, 1024, {384, 512}, {778, 511}, {560, 969}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenDressupTest, AGroomArrivingFullyDressedStillNeedsOneChoicePerCategory) {
@@ -205,25 +207,26 @@ TEST_P(MenDressupPagingTest, SidePagesEndAtTheTenthThumbnailAndTheToolReopensPag
 INSTANTIATE_TEST_SUITE_P(Tools, MenDressupPagingTest,
                          ::testing::Values(Paging{1, 3, 4}, Paging{2, 3, 4}, Paging{3, 2, 5}));
 
-TEST_F(MenDressupTest, ToolPagesShowTwoToolsThenTheOutfit) {
+// All three tools on one page (two a page left the outfit alone on a
+// second one): both arrows are greyed and do nothing, every tool answers,
+// and no tool's card overlaps another's.
+TEST_F(MenDressupTest, OnePageShowsAllThreeTools) {
     MenDressup* scene = OpenDressup(768, 1024);
     ItemPanel& panel = scene->toolPanel;
-    TapAndSettle(panel.nextArrow, 0.5);
-    EXPECT_EQ(panel.page, 1);
-    EXPECT_EQ(scene->tools[0]->getScale(), 0);
-    EXPECT_EQ(scene->tools[1]->getScale(), 0);
-    EXPECT_EQ(scene->tools[2]->getScale(), 1);
+    EXPECT_EQ(panel.PageCount(), 1);
     EXPECT_EQ(panel.nextArrow->getOpacity(), 150);
-    EXPECT_EQ(panel.previousArrow->getOpacity(), 255);
-    // Tools answer only above scale 0.5: tool 1's place is empty now.
-    TapAndSettle(scene->tools[0], 0.5);
-    EXPECT_EQ(scene->currentTool, 0);
+    EXPECT_EQ(panel.previousArrow->getOpacity(), 150);
     TapAndSettle(panel.nextArrow, 0.5);
-    EXPECT_EQ(panel.page, 1);
     TapAndSettle(panel.previousArrow, 0.5);
     EXPECT_EQ(panel.page, 0);
-    EXPECT_EQ(scene->tools[0]->getScale(), 1);
-    EXPECT_EQ(Count("sound TapButton.mp3"), 2);
+    EXPECT_EQ(Count("sound TapButton.mp3"), 0);
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b)
+            EXPECT_FALSE(scene->tools[a]->getBoundingBox().intersectsRect(scene->tools[b]->getBoundingBox())) << a << b;
+    for (int tool = 3; tool >= 1; --tool) {
+        TapAndSettle(scene->tools[tool - 1], 1.0);
+        EXPECT_EQ(scene->currentTool, tool);
+    }
 }
 
 TEST_F(MenDressupTest, ASecondChoiceWithinTheGuardIsAppliedWithoutASparkle) {
@@ -252,7 +255,6 @@ TEST_F(MenDressupTest, TheNextButtonLeadsToThePhotoShootAndHomeToTheLevelScreen)
     MenDressup* scene = OpenDressup();
     Apply(1, 1);
     Apply(2, 1);
-    TapAndSettle(scene->toolPanel.nextArrow, 0.5);
     ChooseTool(3);
     ChooseItem(1);
     ASSERT_GT(scene->nextButton->getScaleX(), 0);

@@ -8,6 +8,7 @@
 
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/grown_up_gate.h"
 #include "app/host_answers.h"
 #include "engine/app/director.h"
 #include "engine/audio/audio.h"
@@ -235,11 +236,31 @@ bool HeadlessGame::tapNode(const std::string& image, int index) {
     return true;
 }
 
-void HeadlessGame::keyBack() {
+void HeadlessGame::keyBack() { key(engine::kKeyBack); }
+
+void HeadlessGame::key(int keyCode) {
     engine::InputEvent event;
     event.kind = engine::InputEvent::Kind::Key;
-    event.keyCode = engine::kKeyBack;
+    event.keyCode = keyCode;
     director().dispatchInput(event);
+}
+
+void HeadlessGame::touchAs(int touchId, engine::Vec2 point, int phase) {
+    engine::InputEvent event;
+    event.kind = engine::InputEvent::Kind::Touch;
+    event.phase = static_cast<engine::TouchPhase>(phase);
+    event.touchId = touchId;
+    event.location = point;
+    director().dispatchInput(event);
+}
+
+bool HeadlessGame::answerGate(bool right) {
+    const int button = GrownUpGateAnswerButton(right);
+    if (button < 0) return false;
+    touchDown(GrownUpGateButtonCentre(button));
+    stepFrames(1);
+    touchUp(GrownUpGateButtonCentre(button));
+    return true;
 }
 
 engine::Vec2 HeadlessGame::layerToScreen(engine::Vec2 layerPoint) const {

@@ -116,6 +116,15 @@ public:
     // False (and nothing tapped) when there is no such node.
     bool tapNode(const std::string& image, int index = 0);
     void keyBack();
+    // A key released (any engine key code: the focus keys, a controller's
+    // buttons, the digits).
+    void key(int keyCode);
+    // Taps the right number of the grown-ups' gate that shows, or (right
+    // false) a wrong one, as a player does (down, one frame, up); false when
+    // no gate shows.
+    bool answerGate(bool right);
+    // A touch of its own id: another finger beside the one the helpers above move.
+    void touchAs(int touchId, engine::Vec2 point, int phase);
     // A point of the running screen's layer in screen design points.
     engine::Vec2 layerToScreen(engine::Vec2 layerPoint) const;
 

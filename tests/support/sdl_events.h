@@ -24,4 +24,14 @@ inline void PushMouseMotion(int x, int y, Uint32 state) {
     SDL_PushEvent(&e);
 }
 
+// A finger of a touch screen at (x, y), fractions of the window.
+inline void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
 }  // namespace testsupport

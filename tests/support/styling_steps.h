@@ -1,6 +1,6 @@
 // The steps a player takes in a styling scene. The bride's scenes
 // (BrideStylingScene) and the groom's dress-up (MenDressup) share the
-// pieces these use: a tool panel paged two tools at a time (toolPanel,
+// pieces these use: a tool panel paged a few tools at a time (toolPanel,
 // tools), a side panel with the current tool's items (sidePanel,
 // currentTool) and the sparkle trails of a chosen item.
 #pragma once
@@ -17,7 +17,7 @@ void TapAndSettle(HeadlessGame& game, const engine::Node* node, double seconds);
 // Pages the tool panel to `tool` (0.5 s a turn) and taps it; waits 1 s.
 template <class StylingScene>
 void ChooseTool(HeadlessGame& game, StylingScene* scene, int tool) {
-    const int page = (tool - 1) / 2;
+    const int page = (tool - 1) / scene->toolPanel.perPage;
     while (scene->toolPanel.page < page) TapAndSettle(game, scene->toolPanel.nextArrow, 0.5);
     while (scene->toolPanel.page > page) TapAndSettle(game, scene->toolPanel.previousArrow, 0.5);
     TapAndSettle(game, scene->tools[tool - 1], 1.0);

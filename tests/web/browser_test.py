@@ -448,6 +448,37 @@ class Suite:
         finally:
             b.quit()
 
+    def test_album_survives_reload_and_exports_as_a_download(self):
+        b = self.browser()
+        try:
+            # The photo shoot (level 8, seven pages on) and one photo.
+            pages = "tapnode LevelNext.png\nwait 1.2\n" * 7
+            first = self.script("album-take.txt", "wait 6.5\ntapnode MS_play-button.png\nwait 7.5\n" + pages +
+                                "tapl 384 412\nwait 9\ntapnode Setting_Camera.png\nwait 1.5\n")
+            b.open(self.url("seed=1&fast=1&script=" + first))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the first visit failed: " + " | ".join(b.problems()))
+            added = [l for l in b.log_lines() if " album add " in l]
+            check(len(added) == 1, f"the camera kept {len(added)} photos")
+            b.wait_for(lambda: b.evaluate("document.body.dataset.storeSyncing === '0'"
+                                          " && Number(document.body.dataset.storeSyncs) > 0"), 30,
+                       "the album to reach the browser's storage")
+            # After a reload the album shows it; a grown-up exports it as a download.
+            second = self.script("album-show.txt", "wait 6.5\ntapnode MS_Album.png\nwait 6.5\n"
+                                 "tapnode Album_Frame.png\nwait 1\ntapnode Album_Export.png\nwait 0.6\n"
+                                 "gate pass\nwait 1\n")
+            b.open(self.url("seed=1&fast=1&script=" + second))
+            self.wait_status(b, ("finished", "failed"), 60)
+            check(b.status() == "finished", "the second visit failed: " + " | ".join(b.problems()))
+            lines = b.log_lines()
+            check(any(l.endswith(" album show 1") for l in lines), "the album lost its photo across the reload")
+            check(any(" host saveToGallary " in l and l.endswith(added[0].split(" album add ")[1]) for l in lines),
+                  "the export did not hand the photo to the page")
+            b.wait_for(lambda: b.evaluate("document.getElementById('share-dialog').classList.contains('shown')"), 10,
+                       "the photo to be offered as a download")
+        finally:
+            b.quit()
+
     def title_screenshot(self, renderer):
         script = self.script("title-shot.txt", f"wait {TITLE_TIME}\nbackground\n")
         b = self.browser()
@@ -501,11 +532,14 @@ class Suite:
     def test_share_and_exit(self):
         b = self.browser()
         try:
-            script = self.script("share-exit.txt", "wait 6.5\ntapnode share.png\nwait 1\nkey back\nwait 0.5\n")
+            # Share asks the grown-ups' gate first; the right answer shares.
+            script = self.script("share-exit.txt",
+                                 "wait 6.5\ntapnode share.png\nwait 0.5\ngate pass\nwait 1\nkey back\nwait 0.5\n")
             b.open(self.url("seed=1&fast=1&script=" + script))
             self.wait_status(b, ("finished", "failed"), 60)
             check(b.status() == "finished", "the script failed: " + " | ".join(b.problems()))
             lines = b.log_lines()
+            check(any(l.endswith(" gate passed") for l in lines), "the gate was not passed")
             check(any(l.endswith(" host openShare ()V") for l in lines), "the share button did not ask the host")
             # No share sheet in a headless browser: the picture is offered as a download.
             b.wait_for(lambda: b.evaluate("document.getElementById('share-dialog').classList.contains('shown')"), 10,
@@ -547,13 +581,15 @@ class Suite:
 
     def test_orientations(self):
         # (page size, query, design the game gets, where the backdrop goes on);
-        # the game's picture has the shape of the part of the design it shows.
+        # the game's picture has the shape of the part of the design it shows:
+        # the portrait content without banner=1, else (and always in
+        # landscape, whose top bar lies in the band) the whole design.
         cases = [
             ((1024, 768), "", [768, 1024], "left and right"),
             ((1024, 768), "banner=1", [768, 1024], "left and right"),
-            ((1024, 768), "orientation=landscape", [1024, 768], "left and right"),
+            ((1024, 768), "orientation=landscape", [1024, 768], "fills the page"),
             ((1024, 768), "orientation=landscape&banner=1", [1024, 768], "fills the page"),
-            ((1024, 768), "orientation=auto", [1024, 768], "left and right"),
+            ((1024, 768), "orientation=auto", [1024, 768], "fills the page"),
             ((600, 1000), "orientation=auto", [768, 1024], "above and below"),
             ((600, 1000), "orientation=landscape", [1024, 768], "above and below"),
         ]
@@ -568,8 +604,8 @@ class Suite:
                 got = dump["design"]
                 check(got == design, f"{query or 'default'} on {w}x{h}: design {got}, not {design}")
                 shown = shown_part(dump)
-                check(("banner=1" in query) == (shown == [0, 0] + design),
-                      f"{query or 'default'} on {w}x{h}: the canvas shows {shown}")
+                whole = "banner=1" in query or design[0] > design[1]
+                check(whole == (shown == [0, 0] + design), f"{query or 'default'} on {w}x{h}: the canvas shows {shown}")
                 left, top, cw, ch = self.frame_rect(b)
                 check(abs(cw / ch - shown[2] / shown[3]) < 0.01, f"{query} on {w}x{h}: the picture is {cw}x{ch}")
                 check(abs(left * 2 + cw - w) <= 2 and abs(top * 2 + ch - h) <= 2, f"{query} on {w}x{h}: not centred")
@@ -846,7 +882,7 @@ class Suite:
         and at once when the line comes back."""
         self.read_title_dump()
         build = self.build_file()
-        later = "/" + build["packs"][7]["url"]  # the mandap's, fetched after the title
+        later = "/" + [p for p in build["packs"] if p.get("language") is None][7]["url"]  # the mandap's, fetched after the title
         shown = "document.getElementById('problem').classList.contains('shown')"
         b = self.phone()
         try:
@@ -883,7 +919,7 @@ class Suite:
         waiting picture and no words, and goes on by itself once they come."""
         self.read_title_dump()
         build = self.build_file()
-        level = "/" + build["packs"][3]["url"]  # the level screen's pictures
+        level = "/" + [p for p in build["packs"] if p.get("language") is None][3]["url"]  # the level screen's pictures
         waiting = "document.body.classList.contains('waiting')"
         b = self.phone()
         try:
@@ -981,6 +1017,67 @@ class Suite:
         finally:
             b.quit()
 
+    # --- languages ---------------------------------------------------------------------
+
+    def test_languages(self):
+        """The browser's languages choose the game's and the page's; only that
+        language's pictures travel; the title's choice follows the page and
+        is kept for the next visit; lang= shows a language."""
+        build = self.build_file()
+        language_of = {"/" + p["url"]: p.get("language") for p in build["packs"]}
+        profile = tempfile.mkdtemp(prefix="joyfulday-chromium-", dir=self.work)
+        b = self.phone(profile=profile, languages="hi-IN,hi,en")
+        try:
+            self.open_title(b)
+            check("0.000 language hi" in b.log_lines(), "the browser's Hindi is not the game's")
+            check(b.evaluate("document.documentElement.lang") == "hi", "the page is not in Hindi")
+            title = b.evaluate("document.getElementById('loading-title').textContent")
+            check(title == "\u0915\u0947\u0938\u0930\u093f\u092f\u093e \u0916\u0941\u0936\u093f\u092f\u094b\u0902 "
+                  "\u0915\u093e \u0926\u093f\u0928", f"the loading view's title: {title!r}")
+            b.wait_for(lambda: b.evaluate("document.body.dataset.assets") == "all", 60, "every pack of Hindi")
+            fetched = b.evaluate("performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)"
+                                 ".filter((p) => p.endsWith('.pack'))")
+            languages = {language_of.get(p) for p in fetched}
+            check(languages == {None, "hi"}, f"packs of these languages travelled: {languages}")
+            # Tamil on the title: the page follows, and keeps it for the next visit.
+            row = self.row_dump()
+            time.sleep(2.6)  # the title takes taps 6.5 s after the start
+            b.touch(*self.title_button(b, "Language.png"))
+            time.sleep(1)
+            node = next(n for n in row["nodes"] if n.get("image") == "Language_ta.png")
+            x, y, w, h = node["screen"]
+            left, top, cw, ch = self.frame_rect(b)
+            sx, sy, sw, sh = shown_part(row)
+            b.touch(left + (x + w / 2 - sx) * cw / sw, top + (sy + sh - (y + h / 2)) * ch / sh)
+            b.wait_for(lambda: any(l.endswith(" language ta") for l in b.log_lines()), 10, "Tamil chosen")
+            b.wait_for(lambda: sum(l.endswith(" scene MainScreen") for l in b.log_lines()) == 2, 30,
+                       "the title in Tamil")
+            check(b.evaluate("document.body.dataset.language") == "ta", "the page did not follow the game")
+            check(not any(" missing " in l for l in b.log_lines()), "pictures were missing after the change")
+            b.reload()
+            b.wait_for(lambda: any(l.endswith(" scene MainScreen") for l in b.log_lines()), 60, "the title again")
+            check("0.000 language ta" in b.log_lines(), "the title's choice was not kept")
+        finally:
+            b.quit()
+        for query, code in (("lang=bn", "bn"), ("lang=zz", "en")):
+            b = self.phone(languages="hi-IN,hi")
+            try:
+                self.open_title(b, "seed=1&" + query)
+                check("0.000 language " + code in b.log_lines(), f"{query} does not show {code}")
+            finally:
+                b.quit()
+
+    def row_dump(self):
+        """The dump of the title with its row of language names open."""
+        d = self.browser()
+        try:
+            d.open(self.url("seed=1&fast=1&lang=en&script=" +
+                            self.script("row.txt", "wait 6.5\ntapnode Language.png\nwait 1\ndump\n")))
+            self.wait_status(d, ("finished", "failed"), 60)
+            return last_dump(d.log_lines())
+        finally:
+            d.quit()
+
     # --- offline ---------------------------------------------------------------------
 
     def cached(self, b, version):
@@ -999,6 +1096,9 @@ class Suite:
             self.open_title(b)
             b.wait_for(lambda: b.evaluate("document.body.dataset.offline") == version, 120,
                        "the service worker to keep the build")
+            # Every file but the packs of the languages the page did not show.
+            others = {p["url"] for p in self.build_file()["packs"] if p.get("language") not in (None, "en")}
+            listed = [f for f in listed if f not in others]
             b.wait_for(lambda: self.cached(b, version)[0] == len(listed), 120, "every file in the offline copy")
             self.figures["service_worker_cache_files"], self.figures["service_worker_cache_bytes"] = \
                 self.cached(b, version)
@@ -1055,7 +1155,10 @@ class Suite:
         shows the title and plays the screens whose files came."""
         self.read_title_dump()
         build = self.build_file()
-        never = {"/" + p["url"] for p in build["packs"][5:]}  # the line went before these came
+        # The line went before the packs of the fifth step on came; those
+        # before it (the language shown's) are kept.
+        never = {"/" + p["url"] for p in build["packs"] if p["step"] >= 5}
+        came = sum(p["step"] < 5 and p.get("language") in (None, "en") for p in build["packs"])
         profile = tempfile.mkdtemp(prefix="joyfulday-chromium-", dir=self.work)
         b = self.phone(profile=profile)
         try:
@@ -1063,7 +1166,7 @@ class Suite:
             self.open_title(b)
             b.wait_for(lambda: b.evaluate("document.body.dataset.offline") == build["version"], 60,
                        "the service worker")
-            b.wait_for(lambda: int(b.evaluate("document.body.dataset.offlinePacks || '0'")) >= 5, 30,
+            b.wait_for(lambda: int(b.evaluate("document.body.dataset.offlinePacks || '0'")) >= came, 30,
                        "the packs that came to be kept")
         finally:
             b.quit()

@@ -110,11 +110,14 @@ class WebSocket:
 class Browser:
     """A headless Chromium with one page, driven through DevTools."""
 
-    def __init__(self, chromium, width=768, height=1024, phone=False, profile=None, pixel_ratio=1):
+    def __init__(self, chromium, width=768, height=1024, phone=False, profile=None, languages=None,
+                 pixel_ratio=1):
         """`phone`: a touch phone (touch events only, a mobile viewport, sound
         only after a gesture, as on a phone). `profile`: a folder to keep
         between browsers (none: a fresh one, removed at the end).
-        `pixel_ratio`: the device's pixels per CSS pixel."""
+        `languages`: the browser's languages ("hi-IN,hi"), as the page's
+        navigator.languages gives them. `pixel_ratio`: the device's pixels
+        per CSS pixel."""
         self.pixel_ratio = pixel_ratio
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="joyfulday-chromium-")
@@ -160,6 +163,9 @@ class Browser:
         self.call("Page.enable")
         self.call("Network.enable")
         self.phone = phone
+        if languages:
+            agent = self.call("Browser.getVersion")["userAgent"]
+            self.call("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=languages)
         self.emulate(width, height)
         if phone:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
