@@ -234,10 +234,24 @@ private:
     MouseFinger finger_{
         [this](int x, int y) { return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea()); },
         [this](int x, int y) { return viewport().contains(float(x), float(y)); }};
-    // A touch screen's fingers, each its own touch, on the same terms.
+    // A touch screen's fingers, each its own touch, on the same terms. SDL's
+    // renderer gives a finger's place in fractions of its viewport (the
+    // game's picture, set in draw()), not of the canvas: the positions
+    // below are pixels from the picture's corner.
+    Vec2 fingerPixel(int x, int y) const {
+        const PixelRect shown = viewport();
+        return {float(shown.x + x), float(shown.y + y)};
+    }
     TouchFingers fingers_{
-        [this](int x, int y) { return clampedViewportToDesign({float(x), float(y)}, viewport(), shownArea()); },
-        [this](int x, int y) { return viewport().contains(float(x), float(y)); }, [this] { return pixels_; }};
+        [this](int x, int y) { return clampedViewportToDesign(fingerPixel(x, y), viewport(), shownArea()); },
+        [this](int x, int y) {
+            const Vec2 at = fingerPixel(x, y);
+            return viewport().contains(at.x, at.y);
+        },
+        [this] {
+            const PixelRect shown = viewport();
+            return Size{float(shown.width), float(shown.height)};
+        }};
     AppLifeCycle lifeCycle_;
     bool needsRedraw_ = true;
     bool pausedDrawn_ = false;
