@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kChoices = 4;
 constexpr uint8_t kVeilOpacity = 160;
-constexpr engine::Color3B kPressed{150, 150, 150};
-constexpr engine::Color3B kPlain{255, 255, 255};
 // On the board, in its own points.
 constexpr float kQuestionY = 368;
 constexpr float kNumberY = 290;
@@ -100,8 +98,8 @@ int WhatIsAt(const Gate& g, Vec2 point) {
 }
 
 void Highlight(Gate& g, int pressed) {
-    for (int i = 0; i < kChoices; ++i) g.buttons[i]->setColor(i == pressed ? kPressed : kPlain);
-    g.close->setColor(pressed == kOnClose ? kPressed : kPlain);
+    for (int i = 0; i < kChoices; ++i) g.buttons[i]->setColor(i == pressed ? kChosenTint : kPlainTint);
+    g.close->setColor(pressed == kOnClose ? kChosenTint : kPlainTint);
 }
 
 void TakeDown(Gate& g) {

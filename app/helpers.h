@@ -12,6 +12,11 @@ class Sprite;
 class Layer;
 }  // namespace engine
 
+// The game's mark of a chosen or pressed tool, item or button, and the
+// plain look it goes back to.
+constexpr engine::Color3B kChosenTint{150, 150, 150};
+constexpr engine::Color3B kPlainTint{255, 255, 255};
+
 // Creates an image node, adds it to `parent` at local z-order `zOrder`, places
 // and scales it, and returns it (the scene graph owns it).
 engine::Sprite* createSprite(engine::Node* parent, std::string file, engine::Vec2 position, unsigned int zOrder,

@@ -13,9 +13,6 @@ namespace desktop {
 namespace {
 
 constexpr uint8_t kVeilOpacity = 150;
-// The game's mark of a pressed item.
-constexpr engine::Color3B kPressed{150, 150, 150};
-constexpr engine::Color3B kPlain{255, 255, 255};
 constexpr float kMessageY = 215;
 constexpr float kButtonsY = 72;
 constexpr float kButtonSpacing = 250;
@@ -80,7 +77,7 @@ int HostDialog::buttonAt(engine::Vec2 point) const {
 }
 
 void HostDialog::highlight(int button) {
-    for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setColor(int(i) == button ? kPressed : kPlain);
+    for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setColor(int(i) == button ? kChosenTint : kPlainTint);
 }
 
 void HostDialog::input(const engine::InputEvent& event) {

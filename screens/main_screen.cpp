@@ -297,7 +297,7 @@ void MainScreen::OpenLanguageRow() {
         const Vec2 at{centre.x + (i - (kLanguageCount - 1) / 2.0f) * 120, centre.y};
         engine::Sprite* name = createSprite(languageRow, LanguageNamePicture(kLanguages[i].code), at, 1, 1, 1);
         // The language shown is marked as a chosen item is.
-        if (i == CurrentLanguage()) name->setColor({150, 150, 150});
+        if (i == CurrentLanguage()) name->setColor(kChosenTint);
         languageNames.push_back(name);
     }
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/activity_scene.h"
+#include "app/helpers.h"  // kChosenTint, kPlainTint
 #include "app/item_panel.h"
 #include "engine/core/geometry.h"
 
@@ -31,9 +32,6 @@ class ParticleSystem;
 class Sprite;
 }  // namespace engine
 
-// The tint of the chosen tool or item.
-constexpr engine::Color3B kChosenTint{150, 150, 150};
-constexpr engine::Color3B kPlainTint{255, 255, 255};
 
 // A tool or an item that answers a tap at `point` (in its parent's
 // coordinates): the point lies in its bounding box, it runs no action, its
